@@ -1,0 +1,27 @@
+# Compile options shared by every target of the project: link scribo_options to get them.
+add_library(scribo_options INTERFACE)
+target_compile_options(scribo_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor)
+if(SCRIBO_WERROR)
+  target_compile_options(scribo_options INTERFACE -Werror)
+endif()
+
+set(SCRIBO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(SCRIBO_SANITIZE)
+  target_compile_options(scribo_options INTERFACE ${SCRIBO_SANITIZER_FLAGS})
+  target_link_options(scribo_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# scribo_add_gtest(NAME name SOURCES a.cpp ... LIBS lib ...)
+# Builds one GoogleTest program into the test folder and registers its cases with CTest.
+function(scribo_add_gtest)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT SCRIBO_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} scribo_options GTest::gmock GTest::gtest_main)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SCRIBO_TEST_DIR})
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "SCRIBO_HOME=${SCRIBO_PROGRAM_DIR}/;SCRIBO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
