@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ink/InkLines.h"
+
+#include <vector>
+
+namespace scribo {
+
+class TDataBuffer;
+
+// One stroke as the pen would report it, in writing-area units, and the sample it came from.
+struct PlacedStroke {
+    int Sample = 0;
+    InkStroke Points;
+};
+
+// Writes samples one after the other in a row of square cells, the way a user writes a line of
+// characters on the writing area: each sample is scaled from the common frame of all of them into
+// its cell (aspect kept, a margin of a sixth of the cell on each side), and each polyline is
+// sampled every `step` units, since tablets report dense ink where the sample files are sparse.
+std::vector<PlacedStroke> LayOutSideBySide(const std::vector<const InkSample*>& samples, int cellSize, int step,
+                                           InkPoint origin = {0, 0});
+
+// Feeds the strokes to the buffer with a pen-up after each.
+void WriteStrokes(TDataBuffer& buffer, const std::vector<PlacedStroke>& strokes);
+
+} // namespace scribo
