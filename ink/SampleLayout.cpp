@@ -44,14 +44,17 @@ InkStroke Densify(const InkStroke& polyline, int step) {
 } // namespace
 
 std::vector<PlacedStroke> LayOutSideBySide(const std::vector<const InkSample*>& samples, int cellSize, int step,
-                                           InkPoint origin) {
+                                           InkPoint origin, int rowWidth) {
     const int frame = CommonFrame(samples);
     const int margin = cellSize / 6;
     const double scale = static_cast<double>(cellSize - 2 * margin) / frame;
+    const int perRow = std::max(1, (rowWidth - origin.X) / cellSize);
     std::vector<PlacedStroke> placed;
     for (std::size_t s = 0; s < samples.size(); ++s) {
-        const int left = origin.X + static_cast<int>(s) * cellSize + margin;
-        const int top = origin.Y + margin;
+        const int column = static_cast<int>(s) % perRow;
+        const int row = static_cast<int>(s) / perRow;
+        const int left = origin.X + column * cellSize + margin;
+        const int top = origin.Y + row * cellSize * 3 / 2 + margin;
         for (const InkStroke& stroke : samples[s]->Strokes) {
             InkStroke scaled;
             for (const InkPoint& p : stroke) {
