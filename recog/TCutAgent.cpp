@@ -2,14 +2,15 @@
 
 #include "ink/TCharacterBuffer.h"
 
+#include <initializer_list>
+
 namespace scribo {
 
 TCutAgent::TCutAgent() {
     basicCut_.GapDivisor = 9;
-    for (TCutMethod* method : {static_cast<TCutMethod*>(&basicCut_), static_cast<TCutMethod*>(&enlargeCut_),
-                               static_cast<TCutMethod*>(&basicCut_), static_cast<TCutMethod*>(&squareCut_),
-                               static_cast<TCutMethod*>(&enlargeCut_), static_cast<TCutMethod*>(&basicCut_),
-                               static_cast<TCutMethod*>(&singleStrokeCut_)}) {
+    const std::initializer_list<TCutMethod*> chain{&basicCut_,   &enlargeCut_, &basicCut_, &squareCut_,
+                                                   &enlargeCut_, &basicCut_,   &singleStrokeCut_};
+    for (TCutMethod* method : chain) {
         AddMethod(*method);
     }
 }
