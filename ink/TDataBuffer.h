@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ink/TCharacterBuffer.h"
+#include "ink/TInkBox.h"
+#include "ink/TPointBuffer.h"
+#include "ink/TStrokeBuffer.h"
+#include "recog/TCutAgent.h"
+
+#include <cstdint>
+
+namespace scribo {
+
+// Collects one group of writing (everything between two recognitions) from the stream of pen
+// points, one character record per stroke, cuts it into characters when writing pauses and hands
+// out each character as the point array the engine reads: int16 (X, Y) pairs, (-1, 0) after every
+// stroke, (-1, -1) at the end.
+class TDataBuffer {
+public:
+    static constexpr int kDefaultScreenWidth = 1024;
+
+    // screenWidth sets how far a dot is drawn out (a twenty-fifth of it on both axes).
+    explicit TDataBuffer(int screenWidth = kDefaultScreenWidth);
+
+    // One pen sample; (0, 0) is pen-up.
+    void PutPoint(int X, int Y);
+    // Closes the group and cuts it into characters. False when the whole group was one short
+    // stroke (a dot): nothing to recognise.
+    bool Finish();
+    int CharacterCount() const { return Characters.Count(); }
+    // The engine point array of character Index, valid until the next call; null past the end.
+    const std::int16_t* CharacterPoints(int Index);
+    // Forgets the group; the buffers are emptied by the next point.
+    void Reset();
+
+    bool SingleChar() const { return CutAgent.SingleChar; }
+    void SetSingleChar(bool on) { CutAgent.SingleChar = on; }
+    int ScreenWidth() const { return screenWidth_; }
+    void SetScreenWidth(int width) { screenWidth_ = width; }
+
+    // Read access for the ink overlay and the handwriting receiver.
+    const TPointBuffer& PointBuffer() const { return Points; }
+    const TStrokeBuffer& StrokeBuffer() const { return Strokes; }
+    const TCharacterBuffer& CharacterBuffer() const { return Characters; }
+
+private:
+    void BeginStroke();
+    void EndStroke();
+    bool IsDot(int pointCount) const;
+    void LengthenDot();
+
+    bool InStroke = false;
+    TPointBuffer Output;
+    TPointBuffer Points;
+    TStrokeBuffer Strokes;
+    TCharacterBuffer Characters;
+    TInkBox StrokeBox;
+    bool Started = false;
+    TCutAgent CutAgent;
+    bool DotSeen = false;
+    int screenWidth_;
+};
+
+} // namespace scribo

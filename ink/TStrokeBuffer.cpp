@@ -1,0 +1,21 @@
+#include "ink/TStrokeBuffer.h"
+
+#include "ink/RecordElement.h"
+
+namespace scribo {
+
+int TStrokeBuffer::AddStroke(const TStrokeRecord& Stroke) {
+    return Add(detail::RecordElement(Stroke.FirstPoint, Stroke.EndPoint, Stroke.Box));
+}
+
+TStrokeRecord TStrokeBuffer::GetStroke(int Index) const {
+    TBufferElement e;
+    Get(Index, e);
+    return {e.Data[0], e.Data[1], detail::RecordBox(e)};
+}
+
+void TStrokeBuffer::PutStroke(int Index, const TStrokeRecord& Stroke) {
+    Put(Index, detail::RecordElement(Stroke.FirstPoint, Stroke.EndPoint, Stroke.Box));
+}
+
+} // namespace scribo
