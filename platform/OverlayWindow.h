@@ -21,7 +21,7 @@ public:
     virtual Canvas& GetCanvas() = 0;
 
     // Moves and sizes the window and puts it above all others without activating it.
-    virtual void PlaceOnTop(const Rect& bounds) = 0;
+    virtual void PlaceTopmost(const Rect& bounds) = 0;
     virtual void ShowWithoutActivating() = 0;
     virtual void Hide() = 0;
     virtual bool IsShown() const = 0;

@@ -39,7 +39,7 @@ void TBackForm::DrawPoint(int X, int Y) {
 void TBackForm::Start(Point p) {
     SetRegion({kCorner});
     if (FirstShow_) {
-        OverlayForm_->PlaceOnTop(kOffScreen);
+        OverlayForm_->PlaceTopmost(kOffScreen);
         OverlayForm_->ShowWithoutActivating();
         OverlayForm_->Hide();
         FirstShow_ = false;
@@ -50,7 +50,7 @@ void TBackForm::Start(Point p) {
     // otherwise never show.
     AddToRegion(InkRect_);
     NeedsStart_ = false;
-    OverlayForm_->PlaceOnTop(FullScreen());
+    OverlayForm_->PlaceTopmost(FullScreen());
     OverlayForm_->ShowWithoutActivating();
 }
 

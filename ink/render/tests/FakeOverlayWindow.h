@@ -18,7 +18,7 @@ public:
         : beneath_(screenBeneath), canvas_(screenBeneath.GetSize(), platform::kBlack) {}
 
     platform::Canvas& GetCanvas() override { return canvas_; }
-    void PlaceOnTop(const platform::Rect& bounds) override { placements.push_back(bounds); }
+    void PlaceTopmost(const platform::Rect& bounds) override { placements.push_back(bounds); }
     void ShowWithoutActivating() override { shown = true; }
     void Hide() override { shown = false; }
     bool IsShown() const override { return shown; }
