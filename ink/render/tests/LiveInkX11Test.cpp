@@ -80,6 +80,7 @@ protected:
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr);
         OpenWindowBeneath();
+        if (WithCompositor()) PretendCompositorRuns();
         auto overlay = std::make_unique<platform::x11::X11OverlayWindow>(screen_);
         overlay_ = overlay.get();
         sign_ = std::make_unique<TFrontSign>(screen_, bitmaps_, std::move(overlay));
@@ -90,6 +91,7 @@ protected:
     void TearDown() override {
         sign_.reset();
         if (display_) {
+            if (compositor_) XDestroyWindow(display_, compositor_);
             XDestroyWindow(display_, beneath_);
             XFreePixmap(display_, pattern_);
             XCloseDisplay(display_);
@@ -126,6 +128,17 @@ protected:
         XWindowEvent(display_, beneath_, StructureNotifyMask, &event);
         while (event.type != MapNotify) XWindowEvent(display_, beneath_, StructureNotifyMask, &event);
         XSetInputFocus(display_, beneath_, RevertToParent, CurrentTime);
+        XSync(display_, False);
+    }
+
+    virtual bool WithCompositor() const { return false; }
+
+    // A compositing manager is known by owning the _NET_WM_CM_S<screen> selection; owning it
+    // is enough to make the overlay choose its translucent form (nothing composes, though).
+    void PretendCompositorRuns() {
+        compositor_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+        const Atom selection = XInternAtom(display_, "_NET_WM_CM_S0", False);
+        XSetSelectionOwner(display_, selection, compositor_, CurrentTime);
         XSync(display_, False);
     }
 
@@ -174,6 +187,7 @@ protected:
     Display* display_ = nullptr;
     Pixmap pattern_ = 0;
     Window beneath_ = 0;
+    Window compositor_ = 0;
     platform::qt::QtScreen screen_;
     platform::qt::ImageBitmapFactory bitmaps_;
     platform::x11::X11OverlayWindow* overlay_ = nullptr;
@@ -233,6 +247,25 @@ TEST_F(LiveInkOnX11, OverlayNeverTakesTheKeyboardFocus) {
         ASSERT_TRUE(WaitFor([&] { return !OverlayMapped(); }));
         EXPECT_EQ(FocusedWindow(), beneath_) << "round " << round;
     }
+}
+
+class LiveInkOnX11WithCompositor : public LiveInkOnX11 {
+protected:
+    bool WithCompositor() const override { return true; }
+};
+
+TEST_F(LiveInkOnX11WithCompositor, OverlayIsTranslucentAndPaintsOnlyTheInk) {
+    ASSERT_TRUE(overlay_->Composited());
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, static_cast<Window>(overlay_->NativeWindow()), &attributes);
+    EXPECT_EQ(attributes.depth, 32);
+
+    Write(FieldCharacter());
+    const auto& canvas = static_cast<platform::qt::ImageCanvas&>(overlay_->GetCanvas()).Image();
+    EXPECT_EQ(canvas.pixel(kCentre), kInk);
+    // Inside the shape, between the strokes: nothing covers the screen there.
+    EXPECT_EQ(qAlpha(canvas.pixel(kCentre + QPoint(60, 60))), 0);
+    ASSERT_TRUE(WaitFor([&] { return InkNear(Screenshot(), kCentre); }));
 }
 
 } // namespace
