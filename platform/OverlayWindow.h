@@ -11,9 +11,9 @@ namespace scribo::platform {
 // click through to what lies beneath. Only the part inside its shape is visible; the rest of the
 // screen shows through untouched. Its canvas is as large as the screen, in screen coordinates.
 //
-// Whatever was on the screen beneath an area is on the canvas as soon as the area enters the shape
-// (pixels the canvas already had there are replaced), so that drawing on the canvas draws over the
-// screen content.
+// As soon as an area enters the shape, the canvas there shows the screen beneath: a copy of what
+// the screen shows, or transparency where the window system composes windows. Pixels the canvas
+// had there before are replaced, so drawing on the canvas draws over the current screen content.
 class OverlayWindow {
 public:
     virtual ~OverlayWindow() = default;
