@@ -3,6 +3,7 @@
 #include "pad/Pad_4b4_fef3.h"
 #include "pad/Pad_8f2_6370.h"
 #include "pad/PenState.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,6 +22,7 @@ TPadController::TPadController(std::unique_ptr<platform::HidDeviceController> hi
         [this](platform::HidDevice&, std::uint8_t, std::span<const std::uint8_t> data) { Data(data); });
     // Last, because installing it enumerates at once.
     HidController->SetOnDeviceChange([this] { DeviceChange(); });
+    if (!AttachedFlag) platform::LogInfo("pad", "no supported tablet plugged in; waiting for one");
 }
 
 TPadController::~TPadController() {
@@ -61,6 +63,7 @@ void TPadController::EnumerateDevice(platform::HidDevice& device) {
             CurrentDevice = &device;
             model->Active = true;
             AttachedFlag = true;
+            platform::LogInfo("pad", "tablet " + std::string(model->Model().Name) + " attached, id '" + IdText + "'");
             if (OnAttached) OnAttached(*this, true);
             return;
         }
@@ -77,6 +80,7 @@ void TPadController::Unplug(platform::HidDevice& device) {
     }
     IdText.clear();
     AttachedFlag = false;
+    platform::LogInfo("pad", "tablet detached");
     if (OnAttached) OnAttached(*this, false);
     CurrentDevice = nullptr;
 }
