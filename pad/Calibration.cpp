@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <map>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ namespace scribo {
 
 namespace {
 constexpr std::string_view kSection = "Calibration";
+constexpr std::int32_t kMaxRawBound = 65535;
 
 std::string FilePath(const std::string& folder) {
     std::string dir = folder.empty() ? platform::ProgramFolder() : folder;
@@ -63,6 +65,10 @@ std::optional<TCalibration> ParseRecord(std::istream& in) {
     if (!left || !top || !right || !bottom || layout == keys.end()) return std::nullopt;
     if (layout->second.size() != 1 || layout->second[0] <= ' ') return std::nullopt;
     if (*left >= *right || *top >= *bottom) return std::nullopt;
+    // Raw tablet coordinates are 16-bit; anything beyond is a damaged file, and would overflow
+    // the mapping's arithmetic.
+    for (std::int32_t v : {*left, *top, *right, *bottom})
+        if (v < 0 || v > kMaxRawBound) return std::nullopt;
     return TCalibration{*left, *top, *right, *bottom, static_cast<std::uint8_t>(layout->second[0]), false};
 }
 } // namespace
@@ -76,21 +82,16 @@ TCalibration ReadCalibration(const std::string& folder) {
 bool WriteCalibration(const TCalibration& record, const std::string& folder) {
     const std::string path = FilePath(folder);
     const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << '[' << kSection << "]\n"
-            << "Left=" << record.Left << "\nTop=" << record.Top << "\nRight=" << record.Right
-            << "\nBottom=" << record.Bottom << "\nLayoutType=" << static_cast<char>(record.LayoutType) << '\n';
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    // The record must be on disk before it replaces the old one, or a crash could leave neither.
-    if (FILE* f = std::fopen(temp.c_str(), "r")) {
-        ::fsync(fileno(f));
-        std::fclose(f);
+    FILE* out = std::fopen(temp.c_str(), "w");
+    if (!out) return false;
+    const bool written =
+        std::fprintf(out, "[%.*s]\nLeft=%d\nTop=%d\nRight=%d\nBottom=%d\nLayoutType=%c\n", static_cast<int>(kSection.size()),
+                     kSection.data(), record.Left, record.Top, record.Right, record.Bottom, record.LayoutType) > 0 &&
+        std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
+    // The new record must be on disk before it replaces the old one, or a crash could leave neither.
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(temp.c_str());
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);

@@ -22,7 +22,8 @@ struct TCalibration {
 inline constexpr const char* kCalibrationFileName = "Calibration.ini";
 
 // Reads the record from folder (the program folder when empty). A missing, unreadable or
-// invalid record (bounds not ordered) gives the initial values with Missing set.
+// invalid record (bounds not ordered, or outside the tablet's 16-bit range) gives the initial
+// values with Missing set.
 TCalibration ReadCalibration(const std::string& folder = {});
 
 // Writes the record so that a failure leaves any earlier record intact. False on failure.

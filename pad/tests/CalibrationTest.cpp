@@ -56,6 +56,7 @@ TEST_F(CalibrationFile, InvalidRecordsReadAsMissing) {
         "[Calibration]\nLeft=100\nTop=300\nRight=1300\nLayoutType=M\n",              // a bound missing
         "[Calibration]\nLeft=100\nTop=300\nRight=13x0\nBottom=1300\nLayoutType=M\n",  // not a number
         "[Calibration]\nLeft=100\nTop=300\nRight=99999999999\nBottom=1300\nLayoutType=M\n",
+        "[Calibration]\nLeft=-2000000000\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",  // not a tablet value
         "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\n",                 // no layout
         "[Other]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",         // wrong section
         "\x01\x02\xff garbage",

@@ -116,7 +116,9 @@ protected:
 };
 
 TEST_F(TabletSim, ScrambledTabletWithStoredAreaDeliversCharactersInAreaUnits) {
-    StartSimulator({"--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area", "200,300,1224,1324"});
+    // Ready only after a while, as a tablet that is still waking up: the area is read after that.
+    StartSimulator({"--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area", "200,300,1224,1324",
+                    "--led", "150"});
     StartController();
     sim_->Send("plug");
     ASSERT_TRUE(Wait([&] { return pad_->Attached(); }));
@@ -130,8 +132,7 @@ TEST_F(TabletSim, ScrambledTabletWithStoredAreaDeliversCharactersInAreaUnits) {
 }
 
 TEST_F(TabletSim, PlainTabletWithCalibrationDeliversCharactersAndKeys) {
-    // Ready only after a while, as a tablet that is still waking up.
-    StartSimulator({"--model", "4b4_fef3", "--area", "159,383,1356,1316", "--led", "150", "--plug"});
+    StartSimulator({"--model", "4b4_fef3", "--area", "159,383,1356,1316", "--plug"});
     ASSERT_TRUE(WriteCalibration({159, 383, 1356, 1316, 'M', false}, folder_));
     const TCalibration calibration = ReadCalibration(folder_);
     ASSERT_FALSE(calibration.Missing);
