@@ -57,9 +57,8 @@ void TPadController::EnumerateDevice(platform::HidDevice& device) {
         model->Open();
         IdText = model->GetId();
         if (IdText.empty()) IdText = model->GetId();
-        if (IdText.empty()) continue;
         // The very device that was opened and seeded is claimed, not just any with its ids.
-        if (HidController->CheckOut(device)) {
+        if (!IdText.empty() && HidController->CheckOut(device)) {
             CurrentDevice = &device;
             model->Active = true;
             AttachedFlag = true;
@@ -67,6 +66,7 @@ void TPadController::EnumerateDevice(platform::HidDevice& device) {
             if (OnAttached) OnAttached(*this, true);
             return;
         }
+        // A device we do not hold may go away unnoticed: keep no pointer to it.
         model->Device = nullptr;
         IdText.clear();
     }
