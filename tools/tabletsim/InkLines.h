@@ -20,7 +20,7 @@ struct InkSample {
 
 // Reads every well-formed sample; comment lines and malformed lines are skipped.
 std::vector<InkSample> ReadInkLines(const std::string& path);
-// One line's sample, or nothing when it is malformed or a comment.
+// Parses one line into sample; false for comments and malformed lines.
 bool ParseInkLine(const std::string& line, InkSample& sample);
 
 } // namespace scribo::tabletsim

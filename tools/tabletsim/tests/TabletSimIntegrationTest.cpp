@@ -27,6 +27,7 @@ const std::string kInk = std::string(SCRIBO_SOURCE_DIR_FOR_TESTS) + "/../shared/
 class TabletSim : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kInk)) << "the handwriting samples belong beside the source tree: " << kInk;
         char pattern[] = "/tmp/scribo-tabletsim-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = pattern;
