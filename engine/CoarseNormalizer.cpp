@@ -77,9 +77,28 @@ Box Widen(Box b) {
 // and the results are the same wherever 32 bits would have sufficed.
 using Profile = std::array<std::int64_t, kGrid>;
 
-void AddSpan(Profile& profile, std::int32_t a, std::int32_t b, std::int64_t amount) {
-    for (std::int32_t i = std::min(a, b); i <= std::max(a, b); ++i) profile[i] += amount;
-}
+// Span additions are kept as differences and summed once at the end, so a long segment costs no
+// more than a short one; the sums are the same.
+class ProfileBuilder {
+public:
+    explicit ProfileBuilder(Profile& profile) : profile_(profile) { diff_.fill(0); }
+    void AddSpan(std::int32_t a, std::int32_t b, std::int64_t amount) {
+        diff_[std::min(a, b)] += amount;
+        diff_[std::max(a, b) + 1] -= amount;
+    }
+    void Subtract(std::int32_t at, std::int64_t amount) { profile_[at] -= amount; }
+    void Finish() {
+        std::int64_t running = 0;
+        for (int i = 0; i < kGrid; ++i) {
+            running += diff_[i];
+            profile_[i] += running;
+        }
+    }
+
+private:
+    Profile& profile_;
+    std::array<std::int64_t, kGrid + 1> diff_;
+};
 
 // Every segment adds one unit to each column and row it crosses (more along its minor axis when
 // it is steep or flat), and the vertex two segments share counts once.
@@ -88,6 +107,7 @@ void BuildProfiles(const Ink& ink, const Box& box, Profile& px, Profile& py) {
     py.fill(0);
     for (std::int32_t x = box.left; x <= box.right; ++x) px[x] = 2 * kOne;
     for (std::int32_t y = box.top; y <= box.bottom; ++y) py[y] = 2 * kOne;
+    ProfileBuilder bx(px), by(py);
 
     Pair p = ink[0];
     std::int64_t ax = 0, ay = 0;
@@ -99,19 +119,21 @@ void BuildProfiles(const Ink& ink, const Box& box, Profile& px, Profile& py) {
             ++q;
             continue;
         }
-        px[p.x] -= ax;
-        py[p.y] -= ay;
+        bx.Subtract(p.x, ax);
+        by.Subtract(p.y, ay);
         const std::int64_t nx = std::abs(cur.x - p.x) + 1;
         const std::int64_t ny = std::abs(cur.y - p.y) + 1;
         std::int64_t addX = kOne, addY = kOne;
         if (nx > ny) addY = nx * kOne / ny;
         else if (nx < ny) addX = ny * kOne / nx;
-        AddSpan(px, p.x, cur.x, addX);
-        AddSpan(py, p.y, cur.y, addY);
+        bx.AddSpan(p.x, cur.x, addX);
+        by.AddSpan(p.y, cur.y, addY);
         ax = ay = kOne;
         p = cur;
         ++q;
     }
+    bx.Finish();
+    by.Finish();
 }
 
 void Cumulate(Profile& profile, std::int32_t first, std::int32_t last) {

@@ -57,29 +57,47 @@ Extent Centre(Ink& ink) {
     return e;
 }
 
+// Adds one to every entry from a towards b, a included, b excluded, as a difference to be summed
+// up later, so a long piece costs no more than a short one.
+void AddCrossing(std::vector<std::int64_t>& diff, std::int32_t a, std::int32_t b) {
+    if (a == b) return;
+    const std::int32_t lo = a < b ? a : b + 1;
+    const std::int32_t hi = a < b ? b - 1 : a;
+    ++diff[lo];
+    --diff[hi + 1];
+}
+
 // Each column (row) gets one unit plus one for every stroke piece that crosses it, cumulated.
 void CountCrossings(const Ink& ink, std::vector<std::int64_t>& hx, std::vector<std::int64_t>& hy) {
+    std::vector<std::int64_t> dx(hx.size() + 1, 0), dy(hy.size() + 1, 0);
     bool hasPrev = false;
     Pair prev;
     for (Pair q : ink) {
         if (IsInkEnd(q)) break;
         if (IsStrokeEnd(q)) {
             if (hasPrev) {
-                ++hx[prev.x];
-                ++hy[prev.y];
+                AddCrossing(dx, prev.x, prev.x + 1);
+                AddCrossing(dy, prev.y, prev.y + 1);
             }
             hasPrev = false;
             continue;
         }
         if (hasPrev) {
-            for (std::int32_t k = prev.x; k != q.x; k += q.x > prev.x ? 1 : -1) ++hx[k];
-            for (std::int32_t k = prev.y; k != q.y; k += q.y > prev.y ? 1 : -1) ++hy[k];
+            AddCrossing(dx, prev.x, q.x);
+            AddCrossing(dy, prev.y, q.y);
         }
         prev = q;
         hasPrev = true;
     }
-    for (std::size_t k = 1; k < hx.size(); ++k) hx[k] += hx[k - 1];
-    for (std::size_t k = 1; k < hy.size(); ++k) hy[k] += hy[k - 1];
+    // Sum the differences into counts, then cumulate the counts.
+    for (auto* h : {&hx, &hy}) {
+        const auto& d = h == &hx ? dx : dy;
+        std::int64_t count = 0;
+        for (std::size_t k = 0; k < h->size(); ++k) {
+            count += d[k];
+            (*h)[k] += count + (k > 0 ? (*h)[k - 1] : 0);
+        }
+    }
 }
 
 // 64-bit products: a long scribble can push the cumulated crossings past what 32 bits hold.
