@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 
 namespace glyphex {
@@ -24,6 +25,9 @@ public:
 
     // A full list whose worst entry is not worse than `distance` would drop the new entry anyway.
     bool Rejects(std::int32_t distance) const { return size_ == limit_ && distance >= entries_[size_ - 1].distance; }
+
+    // Distances from here on cannot enter the list.
+    std::int32_t Bound() const { return size_ == limit_ ? entries_[size_ - 1].distance : INT32_MAX; }
 
     void Insert(std::uint16_t cls, std::int32_t distance) {
         if (Rejects(distance)) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/CoarseList.h"
@@ -176,6 +177,44 @@ TEST(CoarseSearch, FastDistanceMatchesTheTableFormula) {
         std::vector<std::int16_t> shifted;
         ShiftProjected(p, shifted);
         ASSERT_EQ(CoarseDistance(shifted.data(), t.data(), length), expected);
+    }
+}
+
+// The search stops summing a template once it cannot enter the full list; the list must still be
+// exactly the first 100 of a stable sort of all full distances.
+TEST(CoarseSearch, ListIsTheStableBestOfAllTemplates) {
+    test::Lcg rng(21);
+    for (const int length : {40, 64, 7}) {
+        DictionaryContent c = test::BaseContent(length);
+        for (int t = 0; t < 600; ++t) {
+            std::vector<std::uint8_t> v(length);
+            for (auto& b : v) b = static_cast<std::uint8_t>(rng.Range(100, 160));
+            c.groups[t % 2 ? 4 : 6].push_back(CoarseTemplate{static_cast<std::uint16_t>(t), v});
+        }
+        const auto image = WriteDictionary(c);
+        const auto dict = DictionaryView::Open(image);
+        ASSERT_TRUE(dict);
+        std::vector<std::int32_t> p(length);
+        for (auto& x : p) x = rng.Range(-20, 20);
+        std::vector<std::int16_t> shifted;
+        ShiftProjected(p, shifted);
+
+        std::vector<Candidate> all;
+        for (int g : {4, 6}) {
+            for (const CoarseTemplate& t : c.groups[g]) {
+                std::int32_t d = 0;
+                for (int j = 0; j < length; ++j) d += (p[j] + 128 - t.vector[j]) * (p[j] + 128 - t.vector[j]);
+                all.push_back(Candidate{t.cls, d});
+            }
+        }
+        std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        CoarseList list;
+        CoarseSearch(shifted, *dict, 0xA0, CoarseEntries{}, list);
+        ASSERT_EQ(list.Size(), 100);
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(list[i].cls, all[i].cls) << i;
+            EXPECT_EQ(list[i].distance, all[i].distance) << i;
+        }
     }
 }
 
