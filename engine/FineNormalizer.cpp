@@ -57,8 +57,8 @@ Extent Centre(Ink& ink) {
     return e;
 }
 
-// Adds one to every entry from a towards b, a included, b excluded, as a difference to be summed
-// up later, so a long piece costs no more than a short one.
+// Adds one to every entry from a towards b, a included, b excluded, as a difference summed up
+// later, so a long piece costs no more than a short one.
 void AddCrossing(std::vector<std::int64_t>& diff, std::int32_t a, std::int32_t b) {
     if (a == b) return;
     const std::int32_t lo = a < b ? a : b + 1;
@@ -67,37 +67,41 @@ void AddCrossing(std::vector<std::int64_t>& diff, std::int32_t a, std::int32_t b
     --diff[hi + 1];
 }
 
+// Turns the differences into the histogram in place: one unit per entry plus its crossings,
+// cumulated. The histogram keeps one spare entry at the end for the last difference.
+void Cumulate(std::vector<std::int64_t>& h) {
+    std::int64_t crossings = 0, total = 0;
+    for (std::size_t k = 0; k + 1 < h.size(); ++k) {
+        crossings += h[k];
+        total += 1 + crossings;
+        h[k] = total;
+    }
+    h.pop_back();
+}
+
 // Each column (row) gets one unit plus one for every stroke piece that crosses it, cumulated.
 void CountCrossings(const Ink& ink, std::vector<std::int64_t>& hx, std::vector<std::int64_t>& hy) {
-    std::vector<std::int64_t> dx(hx.size() + 1, 0), dy(hy.size() + 1, 0);
     bool hasPrev = false;
     Pair prev;
     for (Pair q : ink) {
         if (IsInkEnd(q)) break;
         if (IsStrokeEnd(q)) {
             if (hasPrev) {
-                AddCrossing(dx, prev.x, prev.x + 1);
-                AddCrossing(dy, prev.y, prev.y + 1);
+                AddCrossing(hx, prev.x, prev.x + 1);
+                AddCrossing(hy, prev.y, prev.y + 1);
             }
             hasPrev = false;
             continue;
         }
         if (hasPrev) {
-            AddCrossing(dx, prev.x, q.x);
-            AddCrossing(dy, prev.y, q.y);
+            AddCrossing(hx, prev.x, q.x);
+            AddCrossing(hy, prev.y, q.y);
         }
         prev = q;
         hasPrev = true;
     }
-    // Sum the differences into counts, then cumulate the counts.
-    for (auto* h : {&hx, &hy}) {
-        const auto& d = h == &hx ? dx : dy;
-        std::int64_t count = 0;
-        for (std::size_t k = 0; k < h->size(); ++k) {
-            count += d[k];
-            (*h)[k] += count + (k > 0 ? (*h)[k - 1] : 0);
-        }
-    }
+    Cumulate(hx);
+    Cumulate(hy);
 }
 
 // 64-bit products: a long scribble can push the cumulated crossings past what 32 bits hold.
@@ -114,8 +118,8 @@ void FineNormalize(Ink& ink) {
     const Extent e = Centre(ink);
     std::vector<std::int64_t> hx, hy;
     try {
-        hx.assign(static_cast<std::size_t>(e.wx), 1);
-        hy.assign(static_cast<std::size_t>(e.hy), 1);
+        hx.assign(static_cast<std::size_t>(e.wx) + 1, 0);
+        hy.assign(static_cast<std::size_t>(e.hy) + 1, 0);
     } catch (const std::bad_alloc&) {
         ink = Ink{{0, 0}, {kLast, 0}, kStrokeEnd, kInkEnd};
         return;

@@ -35,7 +35,13 @@ int Rank(const CoarseList& coarse, const FineList& fine, const DictionaryView& d
     for (int i = 0; i < fine.Size(); ++i) {
         if (!InCoarseList(coarse, fine[i].cls)) table[n++] = Ranked{fine[i].cls, 3 * Inverse(fine[i].distance)};
     }
-    std::stable_sort(table.begin(), table.begin() + n, [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
+    // Insertion sort: stable, and at most 200 entries.
+    for (int i = 1; i < n; ++i) {
+        const Ranked r = table[i];
+        int j = i;
+        for (; j > 0 && table[j - 1].score < r.score; --j) table[j] = table[j - 1];
+        table[j] = r;
+    }
     const int count = std::min(n, kMaxResults);
     for (int i = 0; i < count; ++i) out[i] = dict.CodeOf(table[i].cls);
     return count;

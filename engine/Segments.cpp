@@ -120,8 +120,9 @@ std::int32_t SegmentDirection(FinePoint a, FinePoint b) {
 
 void ExtractSegments(const Ink& ink, SegmentTable& table) {
     table.count = 0;
-    std::vector<Pair> kept;
-    std::vector<Segment> segs;
+    // Scratch kept between calls so that a recognition does not allocate here.
+    thread_local std::vector<Pair> kept;
+    thread_local std::vector<Segment> segs;
     std::size_t i = 0;
     while (!IsInkEnd(ink[i])) {
         if (IsStrokeEnd(ink[i])) {
