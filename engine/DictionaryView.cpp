@@ -1,5 +1,7 @@
 #include "engine/DictionaryView.h"
 
+#include <cstdint>
+
 #include "engine/ByteIo.h"
 #include "engine/FineTemplate.h"
 
@@ -38,7 +40,9 @@ std::optional<std::size_t> DictionaryView::DeclaredSize(const std::uint8_t* imag
         if (bytes < 0) return std::nullopt;
         size += bytes;
     }
-    return static_cast<std::size_t>(size + lastCount * (vectorLength + 3));
+    size += lastCount * (vectorLength + 3);
+    if (static_cast<std::uint64_t>(size) > SIZE_MAX) return std::nullopt;
+    return static_cast<std::size_t>(size);
 }
 
 std::optional<DictionaryView> DictionaryView::Open(std::span<const std::uint8_t> image) {
