@@ -31,16 +31,20 @@ struct Fixture {
 };
 
 // One dictionary per vector length, built when first asked for and started before every run.
-Fixture& FixtureFor(int vectorLength) {
+Fixture* FixtureFor(int vectorLength) {
     static std::map<int, std::unique_ptr<Fixture>> fixtures;
     auto& f = fixtures[vectorLength];
     if (!f) f = std::make_unique<Fixture>(vectorLength);
-    HSStartCharRecogEngine(f->dict.image.data(), 1);
-    return *f;
+    return HSStartCharRecogEngine(f->dict.image.data(), 1) == 1 ? f.get() : nullptr;
 }
 
 void BM_Recognize(benchmark::State& state) {
-    Fixture& f = FixtureFor(static_cast<int>(state.range(1)));
+    Fixture* fixture = FixtureFor(static_cast<int>(state.range(1)));
+    if (!fixture) {
+        state.SkipWithError("the engine does not start with the synthetic dictionary");
+        return;
+    }
+    Fixture& f = *fixture;
     const auto range = static_cast<std::int32_t>(state.range(0));
     std::vector<double> micros;
     std::size_t i = 0, hits = 0;

@@ -246,6 +246,15 @@ TEST_F(AdaptationTest, RejectsStoreFilesThatAreNotStores) {
     WriteBytes(ink_, {'G', 'X', 'I', 'K', 1, 0, 0, 0}); // one sample promised, none there
     EXPECT_EQ(Init(), 0);
     std::remove(ink_.c_str());
+    std::vector<std::uint8_t> otherProjection(256, 0); // a coarse store made for L = 8
+    otherProjection[68] = 8;
+    otherProjection[72] = 8;
+    otherProjection[76] = 0;
+    otherProjection[77] = 4;
+    otherProjection[80] = 8;
+    WriteBytes(coarse_, otherProjection);
+    EXPECT_EQ(Init(), 0);
+    std::remove(coarse_.c_str());
     EXPECT_EQ(Init(), 1);
 }
 
