@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -175,15 +177,41 @@ std::vector<CharClass> BuildClassTable(const ClassTableInputs& inputs) {
     return builder.Take();
 }
 
+namespace {
+
+// OpenCC's simplified-to-traditional table names one standard form per character (爲 for 为);
+// the reverse table also knows the variants that text in the wild uses (為). Those join the
+// forms after the standard ones.
+std::map<char32_t, std::vector<char32_t>> TraditionalForms(const TraditionalConverter& forward,
+                                                           const std::filesystem::path& reverseTable) {
+    auto forms = forward.CharacterForms();
+    std::ifstream in(reverseTable, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    TraditionalConverter reverse;
+    reverse.AddCharacters(text.str());
+    for (const auto& [traditional, simplified] : reverse.CharacterForms()) {
+        for (char32_t s : simplified) {
+            auto& list = forms[s];
+            if (s != traditional && std::find(list.begin(), list.end(), traditional) == list.end())
+                list.push_back(traditional);
+        }
+    }
+    return forms;
+}
+
+} // namespace
+
 std::vector<CharClass> BuildClassTable(const DataPaths& paths, const StrokeLibrary& strokes) {
     const auto words = ReadWordList(paths.jiebaDictionary);
     if (!words) throw Exception("cannot read the word list " + paths.jiebaDictionary.string());
     const auto converter = TraditionalConverter::Load(paths.openccCharacters, paths.openccPhrases);
     if (!converter) throw Exception("cannot read the OpenCC tables " + paths.openccCharacters.string());
+    const auto forms = TraditionalForms(*converter, paths.openccTraditional);
     ClassTableInputs inputs;
     inputs.hasStrokes = [&strokes](char32_t c) { return strokes.Has(c); };
     inputs.frequency = CharacterFrequencies(*words);
-    inputs.traditionalForms = &converter->CharacterForms();
+    inputs.traditionalForms = &forms;
     return BuildClassTable(inputs);
 }
 

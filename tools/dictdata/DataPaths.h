@@ -14,6 +14,7 @@ struct DataPaths {
     std::filesystem::path jiebaDictionary;
     std::filesystem::path openccCharacters;  // STCharacters as text: simplified TAB traditional forms
     std::filesystem::path openccPhrases;     // STPhrases as text
+    std::filesystem::path openccTraditional; // TSCharacters as text: traditional TAB simplified forms
 
     static DataPaths Default();
 };

@@ -86,7 +86,7 @@ TEST_F(InstalledClassTable, EveryDigitLetterAndPunctuationClassHasStrokes) {
 TEST_F(InstalledClassTable, TraditionalGroupStartsWithTheCommonestForms) {
     const int first = IndexOf(U'國') < IndexOf(U'這') ? IndexOf(U'國') : IndexOf(U'這');
     EXPECT_EQ((*table_)[static_cast<std::size_t>(first - 1)].group, ClassGroup::SimplifiedRare);
-    for (char32_t c : std::u32string_view(U"這個們來說時國")) {
+    for (char32_t c : std::u32string_view(U"這個們來說時國為")) {  // 為 is a variant OpenCC only reverses
         EXPECT_EQ((*table_)[static_cast<std::size_t>(IndexOf(c))].group, ClassGroup::Traditional);
         EXPECT_LT(IndexOf(c) - first, 40) << static_cast<unsigned>(c);
     }
