@@ -36,7 +36,7 @@ public:
         const std::size_t start = pos_;
         if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
         while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-        if (pos_ == start) return std::nullopt;
+        if (pos_ == start || text_[pos_ - 1] == '-') return std::nullopt;
         const std::string digits(text_.substr(start, pos_ - start));
         // Some files hold fractions; the integer part is precise enough in a 1024 box.
         while (pos_ < text_.size() && (text_[pos_] == '.' || (text_[pos_] >= '0' && text_[pos_] <= '9'))) ++pos_;

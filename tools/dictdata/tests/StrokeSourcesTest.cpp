@@ -23,7 +23,7 @@ TEST(HanziWriterData, TurnsMediansIntoScreenStrokes) {
 
 TEST(HanziWriterData, RejectsFilesWithoutUsableMedians) {
     for (const char* json : {R"({"strokes": []})", R"({"medians": []})", R"({"medians": [[[1, 2], [3]]]})",
-                             R"({"medians": [[[1, 2]] )"})
+                             R"({"medians": [[[1, 2]] )", R"({"medians": [[[-, 2]]]})"})
         EXPECT_FALSE(ParseHanziWriterMedians(json).has_value()) << json;
 }
 
