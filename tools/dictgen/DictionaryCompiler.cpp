@@ -63,23 +63,6 @@ glyphex::CoarseTemplate CoarseTemplateOf(const TrainingClass& c, const glyphex::
     return t;
 }
 
-bool SameSegments(const glyphex::FineTemplate& a, const glyphex::FineTemplate& b) {
-    return std::equal(a.segments.begin(), a.segments.end(), b.segments.begin(), b.segments.end(),
-                      [](const glyphex::FineSegment& x, const glyphex::FineSegment& y) {
-                          return x.x0 == y.x0 && x.y0 == y.y0 && x.x1 == y.x1 && x.y1 == y.y1;
-                      });
-}
-
-std::vector<glyphex::FineTemplate> FineTemplatesOf(const TrainingClass& c, int limit) {
-    std::vector<glyphex::FineTemplate> chosen;
-    for (const auto& t : c.segments) {
-        if (static_cast<int>(chosen.size()) == limit) break;
-        if (std::none_of(chosen.begin(), chosen.end(), [&](const auto& s) { return SameSegments(s, t); }))
-            chosen.push_back(t);
-    }
-    return chosen;
-}
-
 } // namespace
 
 std::string CompileReport::ToText() const {
@@ -113,7 +96,7 @@ CompiledDictionary CompileDictionary(const std::vector<dictdata::CharClass>& tab
     ParallelFor(set.size(), options.threads, [&](std::size_t i) {
         ClassTemplates& t = templates[i];
         t.coarse = CoarseTemplateOf(set[i], projection, t.clamped, t.components);
-        t.fine = FineTemplatesOf(set[i], options.fineTemplatesPerClass);
+        t.fine = SelectFineTemplates(set[i].segments, options.fine);
     });
 
     watch.Lap("templates");

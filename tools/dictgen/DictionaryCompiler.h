@@ -10,14 +10,29 @@
 #include "tools/dictdata/StrokeLibrary.h"
 #include "tools/dictdata/VariantSynthesiser.h"
 #include "tools/dictgen/DiscriminantAnalysis.h"
+#include "tools/dictgen/FineTemplateSelection.h"
 
 namespace scribo::dictgen {
 
+// The synthesiser's ranges with denser, noisier sampling than its defaults: tablets report a point
+// every few milliseconds with some jitter, and the direction features of such ink differ from
+// those of smooth sparse lines (measured in docs/dictionary.md).
+inline dictdata::VariantOptions TrainingVariants() {
+    dictdata::VariantOptions v;
+    v.minSpacing = 4;
+    v.maxSpacing = 12;
+    v.pointNoise = 4;
+    return v;
+}
+
 struct CompilerOptions {
-    dictdata::VariantOptions variants;
+    dictdata::VariantOptions variants = TrainingVariants();
     DiscriminantOptions discriminant;
-    double unitsPerDeviation = 4.0; // projected units per within-class standard deviation
-    int fineTemplatesPerClass = 4;
+    // Projected units per within-class standard deviation. Besides keeping the components inside
+    // the clamp range, this sets the size of the coarse distances and so their weight against the
+    // fine distances when the engine merges both into one score.
+    double unitsPerDeviation = 3.0;
+    FineSelectionOptions fine;
     int threads = 2;
 };
 

@@ -8,7 +8,7 @@
 namespace scribo::dictgen {
 
 struct DiscriminantOptions {
-    int outputs = 160;
+    int outputs = 128;
     // Added to the within-class scatter as this fraction of its mean diagonal: some features
     // never vary inside a class (scan slots that synthetic ink seldom reaches), and real writers
     // vary in ways the synthesiser does not, so the directions must not trust any feature blindly.

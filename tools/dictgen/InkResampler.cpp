@@ -23,10 +23,22 @@ dictdata::InkPoint Noisy(double x, double y, double noise, dictdata::Random& ran
             static_cast<int>(std::lround(y + random.Uniform(-noise, noise)))};
 }
 
+dictdata::Strokes JoinPenLifts(const dictdata::Strokes& strokes, double probability, dictdata::Random& random) {
+    dictdata::Strokes joined;
+    for (const auto& stroke : strokes) {
+        if (!joined.empty() && probability > 0 && random.Chance(probability))
+            joined.back().insert(joined.back().end(), stroke.begin(), stroke.end());
+        else
+            joined.push_back(stroke);
+    }
+    return joined;
+}
+
 } // namespace
 
-dictdata::Strokes ResampleInk(const dictdata::Strokes& strokes, std::uint64_t seed, const ResampleOptions& o) {
+dictdata::Strokes ResampleInk(const dictdata::Strokes& sparse, std::uint64_t seed, const ResampleOptions& o) {
     dictdata::Random random(seed);
+    const dictdata::Strokes strokes = JoinPenLifts(sparse, o.joinProbability, random);
     const double side = LargerSide(strokes);
     const double noise = o.noise * side;
     dictdata::Strokes out;

@@ -1,5 +1,5 @@
 // scribo_dictgen: compiles the recognition dictionary from the open stroke data.
-//   scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] [--ridge R] [--threads N]
+//   scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] [--covered D] [--ridge R] [--threads N]
 //                  [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]
 // The defaults are the measured choices (docs/dictionary.md); the options exist to measure others.
 #include <chrono>
@@ -33,7 +33,9 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         if (arg == "--report" && hasValue) a.report = argv[++i];
         else if (arg == "--length" && hasValue) a.options.discriminant.outputs = std::atoi(argv[++i]);
         else if (arg == "--units" && hasValue) a.options.unitsPerDeviation = std::atof(argv[++i]);
-        else if (arg == "--fine" && hasValue) a.options.fineTemplatesPerClass = std::atoi(argv[++i]);
+        else if (arg == "--fine" && hasValue) a.options.fine.limit = std::atoi(argv[++i]);
+        else if (arg == "--medoid") a.options.fine.startAtMedoid = true;
+        else if (arg == "--covered" && hasValue) a.options.fine.covered = std::atoi(argv[++i]);
         else if (arg == "--ridge" && hasValue) a.options.discriminant.regularisation = std::atof(argv[++i]);
         else if (arg == "--threads" && hasValue) a.options.threads = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--noise" && hasValue) a.options.variants.pointNoise = std::atof(argv[++i]);
@@ -49,7 +51,7 @@ std::optional<Arguments> Parse(int argc, char** argv) {
     }
     const int length = a.options.discriminant.outputs;
     if (a.output.empty() || length < 1 || length > 255 || a.options.unitsPerDeviation <= 0 ||
-        a.options.fineTemplatesPerClass < 1)
+        a.options.fine.limit < 1)
         return std::nullopt;
     return a;
 }

@@ -137,7 +137,7 @@ TEST_F(BuiltDictionary, CharactersWrittenFromTheirOwnCentreLinesComeOutFirst) {
     ASSERT_TRUE(engine.Started());
     // One of each kind: a lone stroke (a seed), few and many strokes, a traditional form, a digit,
     // a letter and a mark.
-    for (char32_t c : {U'一', U'人', U'中', U'我', U'國', U'永', U'５', U'Ａ', U'ｇ', U'，', U'？'}) {
+    for (char32_t c : {U'一', U'人', U'中', U'我', U'國', U'永', U'５', U'Ａ', U'ｍ', U'，', U'？'}) {
         const auto clean = strokes_->StrokesOf(c);
         ASSERT_TRUE(clean) << static_cast<int>(c);
         std::uint16_t expected = 0;

@@ -35,3 +35,18 @@ TEST(InkResampler, FollowsEveryStrokeDenselyAndKeepsDots) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InkResampler, WritesThroughPenLiftsAtTheChanceAsked) {
+    scribo::dictgen::ResampleOptions o;
+    o.joinProbability = 1;
+    const Strokes joined = ResampleInk(kSparse, 5, o);
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_NEAR(joined[0].front().y, 100, 5);
+    EXPECT_NEAR(joined[0].back().x, 500, 5);  // ends on the dot
+    o.joinProbability = 0;
+    EXPECT_EQ(ResampleInk(kSparse, 5, o).size(), 3u);
+}
+
+} // namespace
