@@ -3,7 +3,10 @@
 // samples whose label the model can output at all:
 //   RESULT <tab> zinnia <tab> <file stem> <tab> <subset> <tab> <n> <tab> <top-1 %> <tab> <top-10 %>
 //          <tab> <mean µs> <tab> <median µs>
+// With --dense the samples are first resampled to tablet density (a point every 8-15 units) with
+// a little noise, as real pen input is, and the stem gets ".dense".
 #include "tools/dictdata/InkLines.h"
+#include "tools/dictdata/VariantSynthesiser.h"
 
 #include <zinnia.h>
 
@@ -72,22 +75,36 @@ void PrintResult(const std::string& stem, const char* subset, std::vector<const 
                 n > 0 ? 100.0 * top1 / n : 0.0, n > 0 ? 100.0 * top10 / n : 0.0, n > 0 ? total / n : 0.0, median);
 }
 
+// Only resampling and point noise: every other kind of variation is switched off.
+Strokes Densify(const Strokes& strokes, Random& random) {
+    VariantOptions options;
+    options.maxShift = 0, options.minScale = options.maxScale = 1, options.maxRotationDegrees = 0;
+    options.maxShear = 0, options.minAspect = options.maxAspect = 1, options.slipProbability = 0;
+    return VariantSynthesiser(options).Affine(strokes, random);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool quiet = false;
+    bool quiet = false, dense = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--quiet") quiet = true;
-        else args.emplace_back(argv[i]);
+        const std::string_view arg = argv[i];
+        if (arg == "--quiet") quiet = true;
+        else if (arg == "--dense") dense = true;
+        else args.emplace_back(arg);
     }
     const std::filesystem::path inkPath = args.size() > 0 ? args[0] : SCRIBO_DEFAULT_INK;
     const std::string modelPath = args.size() > 1 ? args[1] : SCRIBO_ZINNIA_MODEL;
 
-    const auto file = ReadInkFile(inkPath);
+    auto file = ReadInkFile(inkPath);
     if (!file) {
         std::fprintf(stderr, "scribo_zinnia_bench: cannot read %s\n", inkPath.c_str());
         return 1;
+    }
+    if (dense) {
+        Random random(1);
+        for (auto& sample : file->samples) sample.strokes = Densify(sample.strokes, random);
     }
     std::unique_ptr<zinnia::Recognizer> recognizer(zinnia::Recognizer::create());
     if (!recognizer->open(modelPath.c_str())) {
@@ -126,7 +143,7 @@ int main(int argc, char** argv) {
         all.push_back(&o);
         if (o.inLabels) inLabels.push_back(&o);
     }
-    const std::string stem = Stem(inkPath);
+    const std::string stem = Stem(inkPath) + (dense ? ".dense" : "");
     PrintResult(stem, "all", all);
     PrintResult(stem, "in-labels", inLabels);
     return 0;
