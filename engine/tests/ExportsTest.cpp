@@ -17,7 +17,11 @@ namespace {
 
 constexpr std::uint16_t kUntouched = 0xAAAA;
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "glyphex_" + name; }
+// CTest runs every case as a process of its own, in parallel: each case gets its own files.
+std::string TempPath(const std::string& name) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return ::testing::TempDir() + "glyphex_" + test->test_suite_name() + "." + test->name() + "_" + name;
+}
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,7 +13,13 @@ namespace {
 
 using glyphex::test::Line;
 
-std::string Temp(const std::string& name) { return ::testing::TempDir() + "glyphex_tool_" + name; }
+// CTest runs the cases in parallel processes: each case gets its own files.
+std::string Temp(const std::string& name) {
+    const std::string folder =
+        ::testing::TempDir() + "glyphex_tool." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(folder);
+    return folder + "/glyphex_tool_" + name;
+}
 
 std::uint16_t Code(const char* utf8) {
     const std::string gbk = scribo::platform::Utf8ToGbk(utf8);
