@@ -1,0 +1,160 @@
+#include "ink/render/TSign.h"
+
+#include "ink/render/BrushSize.h"
+#include "platform/LineDda.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace scribo {
+
+using platform::Colour;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+// Ink never reaches further than this from the points of a segment, so only this much around
+// a segment travels between the bitmap and the target, never the whole screen.
+constexpr int kMargin = 40;
+
+// The outline of the brush tip, in units of the brush size from the tip's origin.
+constexpr std::array<std::pair<double, double>, 14> kBrushTip{{
+    {0.8, 1.15}, {1.0, 1.07}, {1.1, 0.85}, {1.12, 0.7}, {1.1, 0.65}, {1.05, 0.4}, {0.8, 0.2},
+    {0.4, 0.05}, {0, 0},      {0.2, 0.2},  {0.4, 0.6},  {0.45, 0.75}, {0.55, 1.05}, {0.8, 1.2},
+}};
+
+constexpr double kBrushEasing = 0.25;
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// Moves `from` towards `to` by at most one.
+double StepTowards(double from, double to) {
+    if (std::abs(to - from) <= 1) return to;
+    return to > from ? from + 1 : from - 1;
+}
+
+} // namespace
+
+TSign::TSign(const platform::Screen& screen, platform::BitmapFactory& bitmaps)
+    : Bitmap_(bitmaps.CreateBitmap(screen.ScreenSize())) {}
+
+TSign::~TSign() = default;
+
+void TSign::SetPenColor(Colour colour) { Colour_ = colour; }
+
+Colour TSign::GetPenColor() { return Colour_; }
+
+void TSign::SetPenWidth(int width) { PenWidth_ = std::min(width, kMaxPenWidth); }
+
+void TSign::DrawPoint(int X, int Y) {
+    if (X == 0 && Y == 0) {
+        InStroke_ = false;
+        return;
+    }
+    if (InStroke_)
+        LineToPoint(X, Y);
+    else
+        StartStroke(X, Y);
+    InStroke_ = true;
+}
+
+void TSign::PenUp() { InStroke_ = false; }
+
+void TSign::StartStroke(int X, int Y) {
+    BrushSize_ = 0;
+    LastX_ = kNoOrigin;
+    const Rect dirty = Rect::FromSize(X - kMargin, Y - kMargin, 2 * kMargin, 2 * kMargin);
+    CopyFromTarget(dirty);
+    TargetSize_ = NextBrushSize(X, Y);
+    DrawDot(X, Y);
+    Bitmap_->MoveTo({X, Y});
+    CopyToTarget(dirty);
+}
+
+void TSign::LineToPoint(int X, int Y) {
+    const Point from = Bitmap_->PenPos();
+    const Rect dirty = Rect::FromSize(std::min(from.X, X) - kMargin, std::min(from.Y, Y) - kMargin,
+                                      std::abs(X - from.X) + 2 * kMargin, std::abs(Y - from.Y) + 2 * kMargin);
+    CopyFromTarget(dirty);
+    TargetSize_ = NextBrushSize(X, Y);
+    platform::LineDda(from, {X, Y}, [this](Point p) { DrawDot(p.X, p.Y); });
+    CopyToTarget(dirty);
+    Bitmap_->MoveTo({X, Y});
+}
+
+void TSign::CopyFromTarget(const Rect& rect) {
+    if (TargetCanvas_) Bitmap_->CopyRect(rect, *TargetCanvas_, rect);
+}
+
+void TSign::CopyToTarget(const Rect& rect) {
+    if (TargetCanvas_) TargetCanvas_->CopyRect(rect, *Bitmap_, rect);
+}
+
+double TSign::NextBrushSize(int X, int Y) const {
+    const Point pen = Bitmap_->PenPos();
+    return scribo::NextBrushSize(PenWidth_, BrushSize_, std::hypot(X - pen.X, Y - pen.Y));
+}
+
+void TSign::UpdateColor() {
+    if (OnUpdateColor_) OnUpdateColor_(*this, Colour_);
+    const Colour colour = GetPenColor();
+    Bitmap_->SetBrushColour(colour);
+    Bitmap_->SetPenColour(colour);
+}
+
+void TSign::DrawDot(int X, int Y) {
+    UpdateColor();
+    const int w = PenWidth_;
+    switch (SignStyle_) {
+    case TSignStyle::ssNormal:
+        Bitmap_->FillEllipse({X - 2 * w, Y - 2 * w, X + 2 * w, Y + 2 * w});
+        break;
+    case TSignStyle::ssGangbi:
+        DrawNib(X, Y);
+        break;
+    case TSignStyle::ssMaobi:
+        DrawBrush(X, Y);
+        break;
+    }
+}
+
+void TSign::DrawNib(int X, int Y) {
+    const int w = PenWidth_;
+    const int x0 = X - 2 * w;
+    const int y0 = Y - 2 * w;
+    const std::array<Point, 4> nib{{{x0, y0}, {x0 + 2, y0}, {x0 + 2 + 4 * w, y0 + 4 * w}, {x0 + 4 * w, y0 + 4 * w}}};
+    Bitmap_->FillPolygon(nib);
+    const Point pen = Bitmap_->PenPos();
+    Bitmap_->SetPenColour(platform::kWhite);
+    Bitmap_->MoveTo({x0, y0});
+    Bitmap_->LineTo({x0 + 2, y0});
+    Bitmap_->MoveTo(pen);
+}
+
+void TSign::DrawBrush(int X, int Y) {
+    if (BrushSize_ > 0) {
+        if (BrushSize_ - TargetSize_ > kBrushEasing) BrushSize_ -= kBrushEasing;
+        if (TargetSize_ - BrushSize_ > kBrushEasing) BrushSize_ += kBrushEasing;
+    } else {
+        BrushSize_ = TargetSize_;
+    }
+    const double s = BrushSize_;
+    double ox = X - 0.8 * s;
+    double oy = Y - 0.7 * s;
+    // The tip trails the pen by at most a pixel per dot on each axis, which smooths the stroke.
+    if (LastX_ != kNoOrigin) {
+        ox = StepTowards(LastX_, ox);
+        oy = StepTowards(LastY_, oy);
+    }
+    LastX_ = ox;
+    LastY_ = oy;
+    std::array<Point, kBrushTip.size()> tip;
+    for (std::size_t i = 0; i < tip.size(); ++i)
+        tip[i] = {Round(ox + kBrushTip[i].first * s), Round(oy + kBrushTip[i].second * s)};
+    Bitmap_->FillPolygon(tip);
+}
+
+} // namespace scribo

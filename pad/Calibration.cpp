@@ -1,0 +1,102 @@
+#include "pad/Calibration.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <map>
+#include <unistd.h>
+
+namespace scribo {
+
+namespace {
+constexpr std::string_view kSection = "Calibration";
+constexpr std::int32_t kMaxRawBound = 65535;
+
+std::string FilePath(const std::string& folder) {
+    std::string dir = folder.empty() ? platform::ProgramFolder() : folder;
+    if (dir.back() != '/') dir += '/';
+    return dir + kCalibrationFileName;
+}
+
+std::string_view Trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+// The keys of our section; other sections and comment lines are skipped.
+std::map<std::string, std::string, std::less<>> ReadSection(std::istream& in) {
+    std::map<std::string, std::string, std::less<>> keys;
+    bool inSection = false;
+    for (std::string raw; std::getline(in, raw);) {
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[') {
+            inSection = line == "[" + std::string(kSection) + "]";
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (!inSection || eq == std::string_view::npos) continue;
+        keys.emplace(std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1))));
+    }
+    return keys;
+}
+
+std::optional<std::int32_t> ParseInt(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<TCalibration> ParseRecord(std::istream& in) {
+    const auto keys = ReadSection(in);
+    auto field = [&](std::string_view name) -> std::optional<std::int32_t> {
+        const auto it = keys.find(name);
+        return it == keys.end() ? std::nullopt : ParseInt(it->second);
+    };
+    const auto left = field("Left"), top = field("Top"), right = field("Right"), bottom = field("Bottom");
+    const auto layout = keys.find("LayoutType");
+    if (!left || !top || !right || !bottom || layout == keys.end()) return std::nullopt;
+    if (layout->second.size() != 1 || layout->second[0] <= ' ') return std::nullopt;
+    if (*left >= *right || *top >= *bottom) return std::nullopt;
+    // Raw tablet coordinates are 16-bit; anything beyond is a damaged file, and would overflow
+    // the mapping's arithmetic.
+    for (std::int32_t v : {*left, *top, *right, *bottom})
+        if (v < 0 || v > kMaxRawBound) return std::nullopt;
+    return TCalibration{*left, *top, *right, *bottom, static_cast<std::uint8_t>(layout->second[0]), false};
+}
+} // namespace
+
+TCalibration ReadCalibration(const std::string& folder) {
+    std::ifstream in(FilePath(folder));
+    if (!in) return {};
+    return ParseRecord(in).value_or(TCalibration{});
+}
+
+bool WriteCalibration(const TCalibration& record, const std::string& folder) {
+    const std::string path = FilePath(folder);
+    const std::string temp = path + ".tmp";
+    FILE* out = std::fopen(temp.c_str(), "w");
+    if (!out) return false;
+    const bool written =
+        std::fprintf(out, "[%.*s]\nLeft=%d\nTop=%d\nRight=%d\nBottom=%d\nLayoutType=%c\n", static_cast<int>(kSection.size()),
+                     kSection.data(), record.Left, record.Top, record.Right, record.Bottom, record.LayoutType) > 0 &&
+        std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
+    // The new record must be on disk before it replaces the old one, or a crash could leave neither.
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) std::remove(temp.c_str());
+    return !ec;
+}
+
+} // namespace scribo

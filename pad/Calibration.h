@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace scribo {
+
+// The writing area of the user's tablet in raw tablet units and its virtual-key layout letter,
+// as the positioning tool stores it. The initial values stay in force while no record exists.
+struct TCalibration {
+    std::int32_t Left = 159;
+    std::int32_t Top = 383;
+    std::int32_t Right = 1356;
+    std::int32_t Bottom = 1316;
+    std::uint8_t LayoutType = '-';  // matches no layout, so no virtual keys without a record
+    bool Missing = true;
+};
+
+// The record's file in the program folder: an INI section [Calibration] with the keys Left, Top,
+// Right, Bottom (integers) and LayoutType (one letter).
+inline constexpr const char* kCalibrationFileName = "Calibration.ini";
+
+// Reads the record from folder (the program folder when empty). A missing, unreadable or
+// invalid record (bounds not ordered, or outside the tablet's 16-bit range) gives the initial
+// values with Missing set.
+TCalibration ReadCalibration(const std::string& folder = {});
+
+// Writes the record so that a failure leaves any earlier record intact. False on failure.
+bool WriteCalibration(const TCalibration& record, const std::string& folder = {});
+
+} // namespace scribo

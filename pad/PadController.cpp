@@ -1,0 +1,142 @@
+#include "pad/PadController.h"
+
+#include "pad/Pad_4b4_fef3.h"
+#include "pad/Pad_8f2_6370.h"
+#include "pad/PenState.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace scribo {
+
+TPadController::TPadController(std::unique_ptr<platform::HidDeviceController> hid, SleepFn sleep)
+    : HidController(std::move(hid)) {
+    auto first = std::make_unique<TPad_8f2_6370>(sleep);
+    seeded_ = first.get();
+    Models_.push_back(std::move(first));
+    Models_.push_back(std::make_unique<TPad_4b4_fef3>(sleep));
+
+    HidController->SetOnUnplug([this](platform::HidDevice& d) { Unplug(d); });
+    HidController->SetOnData(
+        [this](platform::HidDevice&, std::uint8_t, std::span<const std::uint8_t> data) { Data(data); });
+    // Last, because installing it enumerates at once.
+    HidController->SetOnDeviceChange([this] { DeviceChange(); });
+    if (!AttachedFlag) platform::LogInfo("pad", "no supported tablet plugged in; waiting for one");
+}
+
+TPadController::~TPadController() {
+    CurrentDevice = nullptr;
+    HidController.reset();
+}
+
+void TPadController::SetAttachHandler(AttachEvent handler) {
+    OnAttached = std::move(handler);
+    if (OnAttached) OnAttached(*this, AttachedFlag);
+}
+
+bool TPadController::SetSeed() {
+    if (AttachedFlag && seeded_->Active) return seeded_->SendSeed();
+    return true;
+}
+
+void TPadController::DeviceChange() {
+    if (AttachedFlag) return;
+    CurrentDevice = nullptr;
+    HidController->Enumerate([this](platform::HidDevice& d) {
+        EnumerateDevice(d);
+        return true;
+    });
+}
+
+void TPadController::EnumerateDevice(platform::HidDevice& device) {
+    if (AttachedFlag) return;
+    for (auto& model : Models_) {
+        if (model->VendorId != device.VendorId() || model->ProductId != device.ProductId()) continue;
+        model->Device = &device;
+        model->Open();
+        IdText = model->GetId();
+        if (IdText.empty()) IdText = model->GetId();
+        // The very device that was opened and seeded is claimed, not just any with its ids.
+        if (!IdText.empty() && HidController->CheckOut(device)) {
+            CurrentDevice = &device;
+            model->Active = true;
+            AttachedFlag = true;
+            platform::LogInfo("pad", "tablet " + std::string(model->Model().Name) + " attached, id '" + IdText + "'");
+            if (OnAttached) OnAttached(*this, true);
+            return;
+        }
+        // A device we do not hold may go away unnoticed: keep no pointer to it.
+        model->Device = nullptr;
+        IdText.clear();
+    }
+}
+
+void TPadController::Unplug(platform::HidDevice& device) {
+    if (&device != CurrentDevice) return;
+    for (auto& model : Models_) {
+        model->Active = false;
+        model->Device = nullptr;
+    }
+    IdText.clear();
+    AttachedFlag = false;
+    platform::LogInfo("pad", "tablet detached");
+    if (OnAttached) OnAttached(*this, false);
+    CurrentDevice = nullptr;
+}
+
+void TPadController::Data(std::span<const std::uint8_t> data) {
+    if (data.empty()) return;
+    const std::size_t n = std::min(data.size(), ReportBuffer.size());
+    std::copy_n(data.begin(), n, ReportBuffer.begin());
+    PointStep();
+}
+
+TPadDevice* TPadController::ActiveModel() const {
+    for (const auto& model : Models_)
+        if (model->Active) return model.get();
+    return nullptr;
+}
+
+void TPadController::PointStep() {
+    if (!OnPoint) return;
+    TPadDevice* model = ActiveModel();
+    if (!model) return;
+    int x = 0, y = 0, buttons = 0;
+    model->DecodeReport(x, y, ReportBuffer, buttons);
+
+    // A touching sample between two pen-away reports is noise, not a dot: forget it before it
+    // is delivered.
+    if (x != 0 || y != 0) {
+        ++SampleCount;
+    } else {
+        if (SampleCount == 1) PrevX = PrevY = 0;
+        SampleCount = 0;
+    }
+    const int state = PenStateCode(buttons, LastButtons);
+    LastButtons = buttons;
+
+    OnPoint(*this, PrevX, PrevY, state);
+    if (x == 0 && y == 0 && PrevX != 0 && PrevY != 0) OnPoint(*this, 0, 0, state);
+    PrevX = x;
+    PrevY = y;
+}
+
+namespace {
+HidControllerMaker& Maker() {
+    static HidControllerMaker maker;
+    return maker;
+}
+} // namespace
+
+void SetHidControllerMaker(HidControllerMaker maker) { Maker() = std::move(maker); }
+
+TPadController& PadController() {
+    static TPadController* controller = [] {
+        if (!Maker()) throw std::logic_error("PadController used before SetHidControllerMaker");
+        return new TPadController(Maker()());
+    }();
+    return *controller;
+}
+
+} // namespace scribo

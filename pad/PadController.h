@@ -1,0 +1,71 @@
+#pragma once
+
+#include "pad/PadDevice.h"
+#include "platform/HidDeviceController.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scribo {
+
+class TPad_8f2_6370;
+
+// The single owner of the tablet: recognises a supported model among the plugged HID devices,
+// claims it, decodes its reports and raises one point per report, one report late (so that a
+// lone stray sample can be dropped and a stroke can end with a pen-up point).
+class TPadController {
+public:
+    using PointEvent = std::function<void(TPadController& sender, int X, int Y, int State)>;
+    using AttachEvent = std::function<void(TPadController& sender, bool value)>;
+
+    static constexpr std::size_t kReportBufferSize = 12;
+
+    // Devices that are plugged in already are claimed during construction.
+    explicit TPadController(std::unique_ptr<platform::HidDeviceController> hid, SleepFn sleep = RealSleep());
+    ~TPadController();
+    TPadController(const TPadController&) = delete;
+    TPadController& operator=(const TPadController&) = delete;
+
+    // Stores the handler and calls it at once with the current state.
+    void SetAttachHandler(AttachEvent handler);
+    std::string GetIdString() const { return IdText; }
+    // A new seed after another program has used the tablet; true when there is nothing to seed.
+    bool SetSeed();
+    bool Attached() const { return AttachedFlag; }
+    const std::vector<std::unique_ptr<TPadDevice>>& Models() const { return Models_; }
+
+    PointEvent OnPoint;
+
+private:
+    void DeviceChange();
+    void EnumerateDevice(platform::HidDevice& device);
+    void Unplug(platform::HidDevice& device);
+    void Data(std::span<const std::uint8_t> data);
+    void PointStep();
+    TPadDevice* ActiveModel() const;
+
+    std::vector<std::unique_ptr<TPadDevice>> Models_;
+    TPad_8f2_6370* seeded_ = nullptr;
+    std::unique_ptr<platform::HidDeviceController> HidController;
+    platform::HidDevice* CurrentDevice = nullptr;
+    bool AttachedFlag = false;
+    std::string IdText;
+    int LastButtons = 0;
+    int PrevX = 0;
+    int PrevY = 0;
+    int SampleCount = 0;
+    std::array<std::uint8_t, kReportBufferSize> ReportBuffer{};
+    AttachEvent OnAttached;
+};
+
+// The program's one controller, created on first use from the HID component that the installed
+// maker returns. The program installs the maker at start (platform/HidDeviceControllerFactory.h).
+using HidControllerMaker = std::function<std::unique_ptr<platform::HidDeviceController>()>;
+void SetHidControllerMaker(HidControllerMaker maker);
+TPadController& PadController();
+
+} // namespace scribo

@@ -1,0 +1,42 @@
+#include "pad/PadDevice.h"
+
+#include "platform/Gbk.h"
+
+#include <chrono>
+#include <thread>
+
+namespace scribo {
+
+namespace {
+constexpr int kReadyPolls = 12;
+constexpr int kReadyPollIntervalMs = 50;
+} // namespace
+
+SleepFn RealSleep() {
+    return [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+TPadDevice::TPadDevice(const PadModel& model, SleepFn sleep)
+    : VendorId(model.VendorId), ProductId(model.ProductId), model_(model), sleep_(std::move(sleep)) {}
+
+std::string TPadDevice::ReadString(int index) {
+    if (!Device || index == 0) return {};
+    // A failed read is an empty string like a missing one: the callers already treat "not ready"
+    // and "no id" as expected outcomes.
+    auto text = Device->ReadIndexedString(index);
+    return text ? platform::Utf8ToGbk(*text) : std::string();
+}
+
+bool TPadDevice::GetFeature(std::span<std::uint8_t> buffer) { return Device && Device->GetFeature(buffer); }
+
+bool TPadDevice::SetFeature(std::span<const std::uint8_t> buffer) { return Device && Device->SetFeature(buffer); }
+
+bool TPadDevice::WaitUntilReady() {
+    for (int poll = 1;; ++poll) {
+        if (ReadString(kReadyStringIndex) == kReadyText) return true;
+        if (poll == kReadyPolls) return false;
+        Sleep(kReadyPollIntervalMs);
+    }
+}
+
+} // namespace scribo

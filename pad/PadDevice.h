@@ -1,0 +1,56 @@
+#pragma once
+
+#include "pad/PadModels.h"
+#include "platform/HidDeviceController.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace scribo {
+
+// Blocks the calling thread for the given milliseconds. Injected so that tests of the models'
+// waits and retries run in no time and can see the delays asked for.
+using SleepFn = std::function<void(int ms)>;
+SleepFn RealSleep();
+
+// One supported tablet model: the device-specific opening once the controller has found a
+// matching device, the decoding of its input reports and its id string.
+class TPadDevice {
+public:
+    TPadDevice(const PadModel& model, SleepFn sleep);
+    virtual ~TPadDevice() = default;
+    TPadDevice(const TPadDevice&) = delete;
+    TPadDevice& operator=(const TPadDevice&) = delete;
+
+    virtual std::string GetId() const { return IdString; }
+    virtual void ClearId() { IdString.clear(); }
+    // Called once after Device has been set, before the device is checked out.
+    virtual void Open() = 0;
+    // Data holds the report bytes after the report id; models may rewrite them in place.
+    virtual void DecodeReport(int& X, int& Y, std::span<std::uint8_t> Data, int& Buttons) = 0;
+
+    const PadModel& Model() const { return model_; }
+
+    std::int32_t VendorId;
+    std::int32_t ProductId;
+    bool Active = false;
+    platform::HidDevice* Device = nullptr;
+    std::string IdString;
+
+protected:
+    // The indexed string in GBK; empty when there is no device, the index is 0 or the read fails.
+    std::string ReadString(int index);
+    bool GetFeature(std::span<std::uint8_t> buffer);
+    bool SetFeature(std::span<const std::uint8_t> buffer);
+    // Polls the ready string; false when the tablet never said it was ready.
+    bool WaitUntilReady();
+    void Sleep(int ms) { sleep_(ms); }
+
+private:
+    PadModel model_;
+    SleepFn sleep_;
+};
+
+} // namespace scribo

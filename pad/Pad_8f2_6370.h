@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pad/PadDevice.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace scribo {
+
+// The tablet with nine auxiliary keys whose reports are scrambled with a mask the host seeds at
+// every opening. Its memory may hold the writing area; then it maps its own coordinates.
+class TPad_8f2_6370 : public TPadDevice {
+public:
+    struct Area {
+        std::int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    };
+
+    explicit TPad_8f2_6370(SleepFn sleep);
+
+    void Open() override;
+    void DecodeReport(int& X, int& Y, std::span<std::uint8_t> Data, int& Buttons) override;
+
+    // Sends a fresh random seed; true when the tablet accepted it.
+    bool SendSeed();
+    // Up to count bytes of tablet memory from address on (count is cut to 7); empty on failure.
+    std::vector<std::uint8_t> ReadMemory(int address, int count);
+
+    bool SelfMapping = false;
+    std::uint8_t Mask = 0;
+    std::array<std::uint8_t, 8> FeatureBuffer{};
+    Area StoredArea;
+
+private:
+    bool Exchange(int address, int count, bool withRetry);
+    bool Request(int address, int count, bool withRetry);
+    bool Answer(bool withRetry);
+    void ReadStoredArea();
+
+    std::mt19937 random_;
+};
+
+} // namespace scribo

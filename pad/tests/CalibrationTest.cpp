@@ -1,0 +1,119 @@
+#include "pad/Calibration.h"
+#include "pad/MapPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace scribo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CalibrationFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("scribo-calib-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Folder() const { return dir_.string() + "/"; }
+    void WriteText(const std::string& text) { std::ofstream(dir_ / kCalibrationFileName) << text; }
+
+    fs::path dir_;
+};
+
+void ExpectInitial(const TCalibration& c) {
+    EXPECT_TRUE(c.Missing);
+    EXPECT_EQ(c.Left, 159);
+    EXPECT_EQ(c.Top, 383);
+    EXPECT_EQ(c.Right, 1356);
+    EXPECT_EQ(c.Bottom, 1316);
+    EXPECT_EQ(c.LayoutType, '-');
+}
+
+TEST_F(CalibrationFile, MissingFileGivesInitialValues) { ExpectInitial(ReadCalibration(Folder())); }
+
+TEST_F(CalibrationFile, WrittenRecordReadsBack) {
+    ASSERT_TRUE(WriteCalibration({120, 300, 1400, 1350, 'Q', false}, Folder()));
+    const TCalibration c = ReadCalibration(Folder());
+    EXPECT_FALSE(c.Missing);
+    EXPECT_EQ(c.Left, 120);
+    EXPECT_EQ(c.Top, 300);
+    EXPECT_EQ(c.Right, 1400);
+    EXPECT_EQ(c.Bottom, 1350);
+    EXPECT_EQ(c.LayoutType, 'Q');
+    EXPECT_FALSE(fs::exists(dir_ / (std::string(kCalibrationFileName) + ".tmp")));
+}
+
+TEST_F(CalibrationFile, InvalidRecordsReadAsMissing) {
+    const char* texts[] = {
+        "[Calibration]\nLeft=500\nTop=300\nRight=500\nBottom=1300\nLayoutType=M\n",  // not ordered
+        "[Calibration]\nLeft=100\nTop=1300\nRight=500\nBottom=300\nLayoutType=M\n",
+        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nLayoutType=M\n",              // a bound missing
+        "[Calibration]\nLeft=100\nTop=300\nRight=13x0\nBottom=1300\nLayoutType=M\n",  // not a number
+        "[Calibration]\nLeft=100\nTop=300\nRight=99999999999\nBottom=1300\nLayoutType=M\n",
+        "[Calibration]\nLeft=-2000000000\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",  // not a tablet value
+        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\n",                 // no layout
+        "[Other]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",         // wrong section
+        "\x01\x02\xff garbage",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        WriteText(text);
+        ExpectInitial(ReadCalibration(Folder()));
+    }
+}
+
+TEST_F(CalibrationFile, ToleratesSpacesCommentsAndOtherSections) {
+    WriteText("; written by hand\n[Other]\nLeft=1\n\n[Calibration]\r\n Left = 100 \r\nTop=300\nRight=1300\n"
+              "Bottom=1310\nLayoutType = M\n");
+    const TCalibration c = ReadCalibration(Folder());
+    EXPECT_FALSE(c.Missing);
+    EXPECT_EQ(c.Left, 100);
+    EXPECT_EQ(c.Bottom, 1310);
+    EXPECT_EQ(c.LayoutType, 'M');
+}
+
+TEST_F(CalibrationFile, FailedWriteKeepsTheEarlierRecord) {
+    ASSERT_TRUE(WriteCalibration({120, 300, 1400, 1350, 'M', false}, Folder()));
+    // The temporary file cannot be created where a folder of that name stands.
+    fs::create_directory(dir_ / (std::string(kCalibrationFileName) + ".tmp"));
+    EXPECT_FALSE(WriteCalibration({1, 2, 3, 4, 'Q', false}, Folder()));
+    EXPECT_EQ(ReadCalibration(Folder()).Left, 120);
+    EXPECT_FALSE(WriteCalibration({1, 2, 3, 4, 'Q', false}, dir_.string() + "/no/such/folder"));
+}
+
+struct MapCase {
+    const char* name;
+    RawPoint raw;
+    bool selfCalibrated;
+    std::optional<RawPoint> mapped;
+};
+
+TEST(MapPoint, MapsIntoTheWritingAreaAndDropsOutOfRangePoints) {
+    const TCalibration initial;
+    const MapCase cases[] = {
+        {"bottom-right corner", {1356, 1316}, false, RawPoint{1024, 1024}},
+        {"left of and above the area clamps to 0", {100, 200}, false, RawPoint{0, 0}},
+        {"beyond the area clamps to 1024", {1500, 1500}, false, RawPoint{1024, 1024}},
+        {"inside, truncated", {757, 849}, false, RawPoint{511, 511}},
+        {"x above range", {1501, 700}, false, std::nullopt},
+        {"y above range", {700, 1501}, false, std::nullopt},
+        {"negative", {-1, 700}, false, std::nullopt},
+        {"x zero passes unmapped", {0, 500}, false, RawPoint{0, 500}},
+        {"pen away", {0, 0}, false, RawPoint{0, 0}},
+        {"self-calibrated passes unmapped", {700, 900}, true, RawPoint{700, 900}},
+        {"self-calibrated still range-checked", {1600, 900}, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MapPoint(c.raw, initial, c.selfCalibrated), c.mapped);
+    }
+}
+
+} // namespace
+} // namespace scribo

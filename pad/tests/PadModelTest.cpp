@@ -1,0 +1,241 @@
+#include "pad/Pad_4b4_fef3.h"
+#include "pad/Pad_8f2_6370.h"
+#include "pad/PadScrambling.h"
+#include "pad/tests/FakeHid.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace scribo {
+namespace {
+
+using testing::FakeHidDevice;
+using Trace = std::vector<std::string>;
+
+// A 6370 model wired to a fake tablet; every feature call and every sleep lands in one trace.
+struct Model6370 {
+    Trace trace;
+    FakeHidDevice tablet{0x08F2, 0x6370, &trace};
+    TPad_8f2_6370 model{[this](int ms) { trace.push_back("sleep " + std::to_string(ms)); }};
+    Model6370() { model.Device = &tablet; }
+};
+
+struct MemoryReadCase {
+    const char* name;
+    std::set<int> failingSets, failingGets, staleGets;
+    bool succeeds;
+    Trace trace;
+};
+
+TEST(Pad6370, MemoryReadRetriesEachStepOnceAndAsksAThirdTimeWhenAnswersDisagree) {
+    const Trace req = {"set 02 24 04"}, get = {"get"}, pause = {"sleep 100"};
+    auto cat = [](std::initializer_list<Trace> parts) {
+        Trace t;
+        for (const auto& p : parts) t.insert(t.end(), p.begin(), p.end());
+        return t;
+    };
+    const MemoryReadCase cases[] = {
+        {"two agreeing answers", {}, {}, {}, true, cat({req, pause, get, pause, req, pause, get})},
+        {"request retried", {1}, {}, {}, true, cat({req, pause, req, pause, get, pause, req, pause, get})},
+        {"request fails twice", {1, 2}, {}, {}, false, cat({req, pause, req})},
+        {"answer retried", {}, {1}, {}, true, cat({req, pause, get, pause, get, pause, req, pause, get})},
+        {"second answer fails twice", {}, {2, 3}, {}, false, cat({req, pause, get, pause, req, pause, get, pause, get})},
+        {"disagreeing answers", {}, {}, {1}, true, cat({req, pause, get, pause, req, pause, get, req, pause, get})},
+        {"third exchange has no retry", {3}, {}, {1}, false, cat({req, pause, get, pause, req, pause, get, req})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model6370 m;
+        m.tablet.SetArea(0x111, 0x222, 0x333, 0x444);
+        m.tablet.failingSets = c.failingSets;
+        m.tablet.failingGets = c.failingGets;
+        m.tablet.staleGets = c.staleGets;
+        const auto bytes = m.model.ReadMemory(4, 4);
+        EXPECT_EQ(m.trace, c.trace);
+        if (c.succeeds)
+            EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x33, 0x03, 0x44, 0x04}));
+        else
+            EXPECT_TRUE(bytes.empty());
+    }
+}
+
+TEST(Pad6370, MemoryReadCountIsCutToSevenAndZeroAsksNothing) {
+    Model6370 m;
+    EXPECT_TRUE(m.model.ReadMemory(0, 0).empty());
+    EXPECT_TRUE(m.trace.empty());
+    EXPECT_EQ(m.model.ReadMemory(1, 9).size(), 7u);
+    EXPECT_EQ(m.trace.front(), "set 02 27 01");
+}
+
+struct AreaCase {
+    const char* name;
+    int left, top, right, bottom;
+    bool valid;
+};
+
+TEST(Pad6370, StoredAreaIsUsedOnlyWhenSetAndAtLeastHundredUnitsWide) {
+    const AreaCase cases[] = {
+        {"exactly 100 wide and high", 200, 300, 300, 400, true},
+        {"typical", 159, 383, 1356, 1316, true},
+        {"99 wide", 200, 300, 299, 400, false},
+        {"99 high", 200, 300, 300, 399, false},
+        {"left unset", -1, 300, 1300, 1300, false},
+        {"top unset", 200, -1, 1300, 1300, false},
+        {"right unset", 200, 300, -1, 1300, false},
+        {"bottom unset", 200, 300, 1300, -1, false},
+        {"reversed", 1300, 1300, 200, 300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model6370 m;
+        m.tablet.SetArea(c.left, c.top, c.right, c.bottom);
+        m.model.Open();
+        EXPECT_EQ(m.model.SelfMapping, c.valid);
+        EXPECT_EQ(m.model.GetId(), c.valid ? "1267_0701" : "Stop");
+        EXPECT_NE(m.tablet.lastSeed, -1) << "a seed is sent whatever the area";
+    }
+}
+
+TEST(Pad6370, FailedMemoryReadMeansNoStoredArea) {
+    Model6370 m;
+    m.tablet.SetArea(100, 100, 1000, 1000);
+    m.tablet.failingSets = {3, 4};  // the second read's first request and its retry
+    m.model.Open();
+    EXPECT_FALSE(m.model.SelfMapping);
+    EXPECT_EQ(m.model.GetId(), "Stop");
+}
+
+TEST(Pad6370, TabletNeverReadyIsOpenedWithoutAreaOrSeed) {
+    Model6370 m;
+    m.tablet.SetArea(100, 100, 1000, 1000);
+    m.tablet.readyFromRead = 0;
+    m.model.Open();
+    EXPECT_EQ(m.tablet.readyReads, 12);
+    EXPECT_EQ(std::count(m.trace.begin(), m.trace.end(), "sleep 50"), 11);
+    EXPECT_EQ(m.tablet.sets + m.tablet.gets, 0);
+    EXPECT_EQ(m.model.Mask, 0);
+    EXPECT_EQ(m.model.GetId(), "Stop");
+}
+
+TEST(Pad6370, ReadyOnThirdReadThenReadsAreaAndSeeds) {
+    Model6370 m;
+    m.tablet.readyFromRead = 3;
+    m.tablet.SetArea(100, 100, 1000, 1000);
+    m.model.Open();
+    EXPECT_EQ(m.tablet.readyReads, 3);
+    EXPECT_TRUE(m.model.SelfMapping);
+    ASSERT_GE(m.tablet.lastSeed, 1);
+    EXPECT_LE(m.tablet.lastSeed, 254);
+    EXPECT_EQ(m.model.Mask, padscrambling::MaskFromSeed(static_cast<std::uint8_t>(m.tablet.lastSeed)));
+}
+
+TEST(Pad6370, ReopeningForgetsTheEarlierSession) {
+    Model6370 m;
+    m.tablet.SetArea(100, 100, 1000, 1000);
+    m.model.Open();
+    ASSERT_TRUE(m.model.SelfMapping);
+    m.tablet.readyFromRead = 0;  // the next tablet never gets ready
+    m.tablet.readyReads = 0;
+    m.model.Open();
+    EXPECT_FALSE(m.model.SelfMapping);
+    EXPECT_EQ(m.model.Mask, 0);
+    EXPECT_EQ(m.model.GetId(), "Stop");
+}
+
+TEST(Pad6370, FailedSeedKeepsTheMaskTheTabletStillUses) {
+    Model6370 m;
+    m.model.Open();
+    const auto mask = m.model.Mask;
+    m.tablet.failingSets = {m.tablet.sets + 1};
+    EXPECT_FALSE(m.model.SendSeed());
+    EXPECT_EQ(m.model.Mask, mask);
+}
+
+// A report as the tablet sends it: coordinates, key bytes, scrambled with the mask.
+std::array<std::uint8_t, 12> TabletReport(int x, int y, std::uint8_t keys, std::uint8_t aux, std::uint8_t mask) {
+    std::array<std::uint8_t, 12> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
+                                   static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), keys, aux};
+    padscrambling::Scramble(r, mask);
+    return r;
+}
+
+struct DecodeCase {
+    const char* name;
+    int x, y;
+    std::uint8_t keys, aux;
+    int wantX, wantY, wantButtons;
+};
+
+TEST(Pad6370, DecodesScrambledReportsAndMapsWithTheStoredArea) {
+    const DecodeCase cases[] = {
+        {"right edge maps to 1024", 300, 400, 0, 0, 1024, 1024, 0},
+        {"left/top edge maps to 0", 200, 300, 0, 0, 0, 0, 0},
+        {"outside is clamped", 100, 900, 0, 0, 0, 1024, 0},
+        {"middle", 250, 350, 0, 0, 512, 512, 0},
+        {"x zero passes unmapped", 0, 350, 0, 0, 0, 350, 0},
+        {"y zero passes unmapped", 250, 0, 0, 0, 250, 0, 0},
+        {"tablet keys", 0, 0, 0x07, 0, 0, 0, 0x007},
+        {"aux key 0 and ignored bits", 0, 0, 0xE8 | 0x10, 0, 0, 0, 0x008},
+        {"aux keys 1 to 8", 0, 0, 0, 0xFF, 0, 0, 0xFF0},
+    };
+    Model6370 m;
+    m.tablet.SetArea(200, 300, 300, 400);
+    m.model.Open();
+    m.model.Active = true;
+    ASSERT_NE(m.model.Mask, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto report = TabletReport(c.x, c.y, c.keys, c.aux, m.model.Mask);
+        int x = -1, y = -1, buttons = -1;
+        m.model.DecodeReport(x, y, report, buttons);
+        EXPECT_EQ(x, c.wantX);
+        EXPECT_EQ(y, c.wantY);
+        EXPECT_EQ(buttons, c.wantButtons);
+    }
+}
+
+TEST(Pad6370, WithoutSeedReportsAreTakenAsTheyArriveAndInactiveModelDecodesNothing) {
+    Model6370 m;
+    m.tablet.readyFromRead = 0;
+    m.model.Open();
+    auto report = TabletReport(1234, 567, 0x02, 0, 0);
+    int x = -1, y = -1, buttons = -1;
+    m.model.DecodeReport(x, y, report, buttons);
+    EXPECT_EQ(x, -1) << "inactive";
+    m.model.Active = true;
+    m.model.DecodeReport(x, y, report, buttons);
+    EXPECT_EQ(x, 1234);
+    EXPECT_EQ(y, 567);
+    EXPECT_EQ(buttons, 2);
+}
+
+TEST(PadFef3, DecodesPlainReportsWithTabletKeysOnly) {
+    TPad_4b4_fef3 model{[](int) {}};
+    std::array<std::uint8_t, 12> report{0x10, 0x02, 0x20, 0x03, 0xFF, 0xFF};
+    int x = 0, y = 0, buttons = 0;
+    model.DecodeReport(x, y, report, buttons);
+    EXPECT_EQ(x, 0x210);
+    EXPECT_EQ(y, 0x320);
+    EXPECT_EQ(buttons, 7);
+}
+
+TEST(PadFef3, IdIsNeverEmptyNorTheSelfMappingId) {
+    for (const char* product : {"", "1267_0701", "Pen Pad"}) {
+        SCOPED_TRACE(product);
+        FakeHidDevice tablet{0x04B4, 0xFEF3};
+        tablet.readyFromRead = 0;
+        tablet.product = product;
+        TPad_4b4_fef3 model{[](int) {}};
+        model.Device = &tablet;
+        model.Open();
+        EXPECT_FALSE(model.GetId().empty());
+        EXPECT_NE(model.GetId(), "1267_0701");
+        EXPECT_EQ(tablet.readyReads, 12);
+    }
+}
+
+} // namespace
+} // namespace scribo

@@ -1,0 +1,230 @@
+#include "platform/virtualhid/VirtualHidDeviceController.h"
+
+#include "platform/Log.h"
+
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace scribo::platform::virtualhid {
+
+namespace {
+constexpr std::string_view kLog = "virtualhid";
+constexpr auto kReplyTimeout = std::chrono::milliseconds(1000);
+constexpr auto kReconnectInterval = std::chrono::milliseconds(250);
+constexpr int kPollMs = 250;
+} // namespace
+
+class VirtualHidDeviceController::Device : public HidDevice {
+public:
+    Device(VirtualHidDeviceController& owner, std::uint32_t id, std::uint16_t vid, std::uint16_t pid)
+        : owner_(owner), id_(id), vid_(vid), pid_(pid) {}
+
+    std::uint16_t VendorId() const override { return vid_; }
+    std::uint16_t ProductId() const override { return pid_; }
+
+    std::optional<std::string> ReadIndexedString(int index) override {
+        if (index <= 0 || index > 255) return std::nullopt;
+        auto answer = owner_.Request(MessageType::GetString, id_, {static_cast<std::uint8_t>(index)});
+        if (!answer) return std::nullopt;
+        return std::string(answer->begin(), answer->end());
+    }
+
+    bool GetFeature(std::span<std::uint8_t> buffer) override {
+        auto answer = owner_.Request(MessageType::GetFeature, id_, {buffer.begin(), buffer.end()});
+        if (!answer) return false;
+        std::copy_n(answer->begin(), std::min(answer->size(), buffer.size()), buffer.begin());
+        return true;
+    }
+
+    bool SetFeature(std::span<const std::uint8_t> buffer) override {
+        return owner_.Request(MessageType::SetFeature, id_, {buffer.begin(), buffer.end()}).has_value();
+    }
+
+    bool checkedOut = false;
+
+private:
+    VirtualHidDeviceController& owner_;
+    std::uint32_t id_;
+    std::uint16_t vid_, pid_;
+};
+
+VirtualHidDeviceController::VirtualHidDeviceController(EventLoop& loop, std::string socketPath)
+    : loop_(loop), socketPath_(std::move(socketPath)) {
+    reader_ = std::thread([this] { ReaderLoop(); });
+}
+
+VirtualHidDeviceController::~VirtualHidDeviceController() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        // Wakes the reader out of its poll at once.
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+    }
+    changed_.notify_all();
+    reader_.join();
+    *alive_ = false;
+}
+
+void VirtualHidDeviceController::SetOnDeviceChange(DeviceChangeHandler handler) {
+    onChange_ = std::move(handler);
+    if (onChange_) onChange_();
+}
+
+void VirtualHidDeviceController::Enumerate(const EnumerateCallback& callback) {
+    std::vector<Device*> snapshot;
+    for (auto& [id, d] : devices_) snapshot.push_back(d.get());
+    for (Device* d : snapshot)
+        if (!callback(*d)) return;
+}
+
+bool VirtualHidDeviceController::CheckOut(HidDevice& device) {
+    auto& d = static_cast<Device&>(device);
+    if (d.checkedOut) return false;
+    d.checkedOut = true;
+    return true;
+}
+
+void VirtualHidDeviceController::CheckIn(HidDevice& device) { static_cast<Device&>(device).checkedOut = false; }
+
+std::optional<std::vector<std::uint8_t>> VirtualHidDeviceController::Request(MessageType type, std::uint32_t device,
+                                                                             std::vector<std::uint8_t> payload) {
+    std::unique_lock lock(mutex_);
+    if (fd_ < 0) return std::nullopt;
+    const std::uint32_t sequence = ++nextSequence_;
+    if (!SendMessage(fd_, {type, device, sequence, std::move(payload)})) return std::nullopt;
+    if (!changed_.wait_for(lock, kReplyTimeout, [&] { return replies_.count(sequence) || fd_ < 0; }))
+        return std::nullopt;
+    const auto it = replies_.find(sequence);
+    if (it == replies_.end()) return std::nullopt;
+    Message reply = std::move(it->second);
+    replies_.erase(it);
+    if (reply.payload.empty() || reply.payload[0] != 1) return std::nullopt;
+    return std::vector<std::uint8_t>(reply.payload.begin() + 1, reply.payload.end());
+}
+
+void VirtualHidDeviceController::PostToUi(std::function<void(VirtualHidDeviceController&)> task) {
+    loop_.Post([this, alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
+        const auto token = alive.lock();
+        if (token && *token) task(*this);
+    });
+}
+
+int VirtualHidDeviceController::Connect() {
+    sockaddr_un addr{};
+    if (socketPath_.size() >= sizeof addr.sun_path) return -1;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (!PeerIsSameUser(fd)) {
+        LogError(kLog, "refusing tablet simulator at " + socketPath_ + ": it runs as another user");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void VirtualHidDeviceController::ReaderLoop() {
+    bool toldWaiting = false;
+    for (;;) {
+        const int fd = Connect();
+        std::unique_lock lock(mutex_);
+        if (stopping_) {
+            if (fd >= 0) ::close(fd);
+            return;
+        }
+        if (fd < 0) {
+            if (!toldWaiting) LogInfo(kLog, "no tablet simulator at " + socketPath_ + " yet; waiting for it");
+            toldWaiting = true;
+            changed_.wait_for(lock, kReconnectInterval, [&] { return stopping_; });
+            continue;
+        }
+        fd_ = fd;
+        lock.unlock();
+        LogInfo(kLog, "connected to tablet simulator at " + socketPath_);
+        toldWaiting = false;
+        ReadUntilClosed(fd);
+        lock.lock();
+        fd_ = -1;
+        ::close(fd);
+        replies_.clear();
+        changed_.notify_all();
+        lock.unlock();
+        PostToUi([](VirtualHidDeviceController& self) { self.RemoveAll(); });
+    }
+}
+
+void VirtualHidDeviceController::ReadUntilClosed(int fd) {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, kPollMs);
+        if (ready == 0) continue;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return;
+        bool closed = false;
+        auto message = ReceiveMessage(fd, closed);
+        if (closed) return;
+        if (!message) continue;
+        if (message->type == MessageType::Reply) {
+            std::lock_guard lock(mutex_);
+            replies_[message->sequence] = std::move(*message);
+            changed_.notify_all();
+        } else {
+            PostToUi([m = std::move(*message)](VirtualHidDeviceController& self) { self.Handle(m); });
+        }
+    }
+}
+
+void VirtualHidDeviceController::Handle(const Message& m) {
+    switch (m.type) {
+    case MessageType::Arrival: {
+        if (m.payload.size() < 4 || devices_.count(m.device)) return;
+        const auto vid = static_cast<std::uint16_t>(m.payload[0] | (m.payload[1] << 8));
+        const auto pid = static_cast<std::uint16_t>(m.payload[2] | (m.payload[3] << 8));
+        devices_[m.device] = std::make_unique<Device>(*this, m.device, vid, pid);
+        if (onChange_) onChange_();
+        break;
+    }
+    case MessageType::Removal:
+        RemoveDevice(m.device);
+        if (onChange_) onChange_();
+        break;
+    case MessageType::Input: {
+        const auto it = devices_.find(m.device);
+        if (it == devices_.end() || !it->second->checkedOut || m.payload.empty() || !onData_) return;
+        onData_(*it->second, m.payload[0], std::span<const std::uint8_t>(m.payload).subspan(1));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void VirtualHidDeviceController::RemoveDevice(std::uint32_t id) {
+    const auto it = devices_.find(id);
+    if (it == devices_.end()) return;
+    // Out of the list first, so that the handler's reaction cannot find it again.
+    std::unique_ptr<Device> device = std::move(it->second);
+    devices_.erase(it);
+    if (device->checkedOut && onUnplug_) onUnplug_(*device);
+}
+
+void VirtualHidDeviceController::RemoveAll() {
+    if (devices_.empty()) return;
+    while (!devices_.empty()) RemoveDevice(devices_.begin()->first);
+    if (onChange_) onChange_();
+}
+
+} // namespace scribo::platform::virtualhid

@@ -1,0 +1,354 @@
+#include "tools/tabletsim/TabletSimulator.h"
+
+#include "pad/PadScrambling.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <poll.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace scribo::tabletsim {
+
+using platform::virtualhid::Message;
+using platform::virtualhid::MessageType;
+
+namespace {
+constexpr std::uint8_t kInputReportId = 1;
+constexpr std::uint8_t kFeatureReportId = 2;
+constexpr int kApproachReports = 5;
+
+void Say(const std::string& line) {
+    std::cout << line << std::endl;  // flushed: the other end waits for these lines
+}
+
+// The socket's folder must be ours alone: created 0700 when missing, refused when others may
+// enter or write it.
+bool PrepareFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(folder, ec)) {
+        std::filesystem::create_directories(folder.parent_path(), ec);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot create " + folder.string() + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0) {
+        error = folder.string() + " must be a folder of yours that only you may use (mode 0700)";
+        return false;
+    }
+    return true;
+}
+
+std::vector<InkPoint> Sampled(const InkStroke& stroke, int step) {
+    std::vector<InkPoint> points{stroke.front()};
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+        const InkPoint a = stroke[i - 1], b = stroke[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+        for (int k = 1; k <= n; ++k)
+            points.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+    }
+    // A tap still lasts more than one report on a real tablet.
+    if (points.size() == 1) points.push_back(points.front());
+    return points;
+}
+} // namespace
+
+TabletSimulator::TabletSimulator(SimulatorOptions options, std::vector<InkSample> ink)
+    : options_(std::move(options)), ink_(std::move(ink)) {}
+
+TabletSimulator::~TabletSimulator() {
+    for (int fd : clients_) ::close(fd);
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        ::unlink(options_.socketPath.c_str());
+    }
+}
+
+bool TabletSimulator::Listen(std::string& error) {
+    const std::filesystem::path path(options_.socketPath);
+    if (!PrepareFolder(path.parent_path(), error)) return false;
+    sockaddr_un addr{};
+    if (options_.socketPath.size() >= sizeof addr.sun_path) {
+        error = "socket path too long: " + options_.socketPath;
+        return false;
+    }
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, options_.socketPath.c_str(), options_.socketPath.size() + 1);
+    // A socket left by an earlier run is in the way; anything else at that path is not ours to remove.
+    struct stat st {};
+    if (::lstat(addr.sun_path, &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(addr.sun_path);
+    listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listenFd_, 4) != 0) {
+        error = "cannot listen on " + options_.socketPath + ": " + std::strerror(errno);
+        return false;
+    }
+    ::chmod(addr.sun_path, 0600);
+    return true;
+}
+
+int TabletSimulator::Run() {
+    Say("listening " + options_.socketPath);
+    if (options_.plugAtStart) Plug();
+    bool inputOpen = true;
+    for (;;) {
+        std::vector<pollfd> fds{{listenFd_, POLLIN, 0}, {inputOpen ? 0 : -1, POLLIN, 0}};
+        for (int fd : clients_) fds.push_back({fd, POLLIN, 0});
+        const int ready = ::poll(fds.data(), fds.size(), PollTimeoutMs());
+        if (ready < 0 && errno != EINTR) return 1;
+        PlayDue();
+        if (ready <= 0) continue;
+        if (fds[0].revents & POLLIN) Accept();
+        if (fds[1].revents & (POLLIN | POLLHUP)) {
+            // Read by hand: a buffered stream could hold lines that poll no longer announces.
+            char buffer[512];
+            const ssize_t n = ::read(0, buffer, sizeof buffer);
+            if (n <= 0) {
+                if (!options_.stayAfterInputEnds) return 0;
+                inputOpen = false;
+            }
+            input_.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+            for (auto eol = input_.find('\n'); eol != std::string::npos; eol = input_.find('\n')) {
+                const std::string line = input_.substr(0, eol);
+                input_.erase(0, eol + 1);
+                if (!Command(line)) return 0;
+            }
+        }
+        for (std::size_t i = 2; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || Serve(fds[i].fd)) continue;
+            ::close(fds[i].fd);
+            std::erase(clients_, fds[i].fd);
+            Say("client gone");
+        }
+    }
+}
+
+void TabletSimulator::Accept() {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return;
+    if (!platform::virtualhid::PeerIsSameUser(fd)) {
+        ::close(fd);
+        Say("client refused: another user");
+        return;
+    }
+    clients_.push_back(fd);
+    Say("client connected");
+    if (plugged_) {
+        const auto& m = options_.model;
+        platform::virtualhid::SendMessage(
+            fd, {MessageType::Arrival, serial_, 0,
+                 {static_cast<std::uint8_t>(m.VendorId), static_cast<std::uint8_t>(m.VendorId >> 8),
+                  static_cast<std::uint8_t>(m.ProductId), static_cast<std::uint8_t>(m.ProductId >> 8)}});
+    }
+}
+
+bool TabletSimulator::Serve(int fd) {
+    bool closed = false;
+    auto request = platform::virtualhid::ReceiveMessage(fd, closed);
+    if (closed) return false;
+    if (request) platform::virtualhid::SendMessage(fd, Answer(*request));
+    return true;
+}
+
+Message TabletSimulator::Answer(const Message& request) {
+    Message reply{MessageType::Reply, request.device, request.sequence, {0}};
+    if (auto payload = AnswerPayload(request)) {
+        reply.payload = {1};
+        reply.payload.insert(reply.payload.end(), payload->begin(), payload->end());
+    }
+    return reply;
+}
+
+std::optional<std::vector<std::uint8_t>> TabletSimulator::AnswerPayload(const Message& request) {
+    if (!plugged_ || request.device != serial_ || request.payload.empty()) return std::nullopt;
+    const auto& p = request.payload;
+    if (request.type == MessageType::GetString) {
+        std::string text;
+        switch (p[0]) {
+        case 1: text = "Scribo"; break;
+        case 2: text = "Tablet Simulator"; break;
+        case kReadyStringIndex: text = Ready() ? std::string(kReadyText) : "LED OFF"; break;
+        default: return std::nullopt;
+        }
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }
+    // Only the scrambling model speaks the feature protocol.
+    if (!options_.model.Scrambled || p.size() < 3 || p[0] != kFeatureReportId) return std::nullopt;
+    if (request.type == MessageType::SetFeature) {
+        if (p[1] == 0x19) {
+            mask_ = padscrambling::MaskFromSeed(p[2]);
+            Say("seeded");
+        } else if ((p[1] & 0xF0) == 0x20) {
+            readCount_ = std::min(p[1] & 0x0F, 7);
+            readAddress_ = p[2];
+        } else {
+            return std::nullopt;
+        }
+        return std::vector<std::uint8_t>{};
+    }
+    if (request.type != MessageType::GetFeature) return std::nullopt;
+    std::array<std::uint8_t, 8> memory;
+    memory.fill(0xFF);
+    if (options_.storedArea) {
+        for (int i = 0; i < 4; ++i) {
+            memory[2 * i] = static_cast<std::uint8_t>((*options_.storedArea)[i]);
+            memory[2 * i + 1] = static_cast<std::uint8_t>((*options_.storedArea)[i] >> 8);
+        }
+    }
+    std::vector<std::uint8_t> answer = p;
+    for (int i = 0; i < readCount_ && 1 + i < static_cast<int>(answer.size()); ++i) {
+        const int a = readAddress_ + i;
+        answer[1 + i] = a < 8 ? memory[a] : 0;
+    }
+    return answer;
+}
+
+bool TabletSimulator::Ready() const {
+    if (options_.ledNever) return false;
+    return Clock::now() - pluggedAt_ >= std::chrono::milliseconds(options_.ledDelayMs);
+}
+
+void TabletSimulator::Plug() {
+    if (plugged_) return;
+    plugged_ = true;
+    ++serial_;
+    pluggedAt_ = Clock::now();
+    mask_ = 0;  // a tablet wakes up unseeded
+    keys_ = auxKeys_ = 0;
+    const auto& m = options_.model;
+    Broadcast({MessageType::Arrival, serial_, 0,
+               {static_cast<std::uint8_t>(m.VendorId), static_cast<std::uint8_t>(m.VendorId >> 8),
+                static_cast<std::uint8_t>(m.ProductId), static_cast<std::uint8_t>(m.ProductId >> 8)}});
+    Say("plugged " + std::string(m.Name));
+}
+
+void TabletSimulator::Unplug() {
+    if (!plugged_) return;
+    plugged_ = false;
+    queue_.clear();
+    Broadcast({MessageType::Removal, serial_, 0, {}});
+    Say("unplugged");
+}
+
+void TabletSimulator::Broadcast(const Message& message) {
+    for (int fd : clients_) platform::virtualhid::SendMessage(fd, message);
+}
+
+void TabletSimulator::Enqueue(const InkSample& sample) {
+    const auto [left, top, right, bottom] = options_.area;
+    auto raw = [&](InkPoint p) {
+        const int x = std::clamp(p.x, 0, options_.inkBox), y = std::clamp(p.y, 0, options_.inkBox);
+        return Report{left + x * (right - left) / options_.inkBox, top + y * (bottom - top) / options_.inkBox};
+    };
+    if (queue_.empty()) queue_.insert(queue_.end(), kApproachReports, Report{});
+    for (std::size_t s = 0; s < sample.strokes.size(); ++s) {
+        for (InkPoint p : Sampled(sample.strokes[s], options_.inkUnitsPerReport)) queue_.push_back(raw(p));
+        const bool last = s + 1 == sample.strokes.size();
+        queue_.insert(queue_.end(), last ? options_.characterGapReports : options_.strokeGapReports, Report{});
+    }
+}
+
+int TabletSimulator::PollTimeoutMs() const {
+    if (queue_.empty()) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextDue_ - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(wait, 0));
+}
+
+void TabletSimulator::PlayDue() {
+    const auto period = std::chrono::microseconds(1000000 / std::max(options_.reportsPerSecond, 1));
+    while (!queue_.empty() && Clock::now() >= nextDue_) {
+        SendReport(queue_.front());
+        queue_.pop_front();
+        ++played_;
+        nextDue_ += period;
+        if (queue_.empty()) Say("played " + std::to_string(played_));
+    }
+}
+
+void TabletSimulator::SendReport(const Report& r) {
+    std::vector<std::uint8_t> data(options_.model.ReportDataSize, 0);
+    data[0] = static_cast<std::uint8_t>(r.x);
+    data[1] = static_cast<std::uint8_t>(r.x >> 8);
+    data[2] = static_cast<std::uint8_t>(r.y);
+    data[3] = static_cast<std::uint8_t>(r.y >> 8);
+    data[4] = keys_;
+    if (data.size() > 5) data[5] = auxKeys_;
+    if (options_.model.Scrambled) padscrambling::Scramble(data, mask_);
+    data.insert(data.begin(), kInputReportId);
+    Broadcast({MessageType::Input, serial_, 0, std::move(data)});
+}
+
+bool TabletSimulator::SetKey(const std::string& name, bool down) {
+    auto set = [down](std::uint8_t& byte, int bit) {
+        byte = static_cast<std::uint8_t>(down ? byte | (1 << bit) : byte & ~(1 << bit));
+    };
+    if (name == "delete") set(keys_, 0);
+    else if (name == "select") set(keys_, 1);
+    else if (name == "switch") set(keys_, 2);
+    else if (name.size() == 4 && name.starts_with("aux") && name[3] >= '0' && name[3] < '0' + options_.model.AuxKeyCount) {
+        const int k = name[3] - '0';
+        if (k == 0) set(keys_, 4);
+        else set(auxKeys_, k - 1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TabletSimulator::Command(const std::string& line) {
+    std::istringstream in(line);
+    std::string verb, arg;
+    in >> verb;
+    std::getline(in >> std::ws, arg);
+    if (verb == "quit") return false;
+    if (verb == "plug") {
+        Plug();
+    } else if (verb == "unplug") {
+        Unplug();
+    } else if (!plugged_ && (verb == "play" || verb == "write" || verb == "press" || verb == "release")) {
+        Say("error: no tablet plugged in");
+    } else if (verb == "play") {
+        int n = 1;
+        std::istringstream(arg) >> n;
+        if (queue_.empty()) nextDue_ = Clock::now();
+        for (int i = 0; i < n && !ink_.empty(); ++i) Enqueue(ink_[nextSample_++ % ink_.size()]);
+        played_ = 0;
+    } else if (verb == "write") {
+        if (queue_.empty()) nextDue_ = Clock::now();
+        played_ = 0;
+        for (std::size_t i = 0; i < arg.size();) {
+            const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) { return arg.compare(i, s.label.size(), s.label) == 0; });
+            if (it == ink_.end()) {
+                Say("error: no sample for the text at byte " + std::to_string(i));
+                break;
+            }
+            Enqueue(*it);
+            i += it->label.size();
+        }
+    } else if (verb == "press" || verb == "release") {
+        if (!SetKey(arg, verb == "press")) {
+            Say("error: unknown key " + arg);
+        } else {
+            // With the pen away the change is reported at once; while writing, with the next sample.
+            if (queue_.empty()) SendReport({});
+            Say("ok " + verb + " " + arg);
+        }
+    } else if (!verb.empty()) {
+        Say("error: unknown command " + verb);
+    }
+    return true;
+}
+
+} // namespace scribo::tabletsim

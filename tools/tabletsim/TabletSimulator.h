@@ -1,0 +1,88 @@
+#pragma once
+
+#include "pad/PadModels.h"
+#include "platform/virtualhid/VirtualHidProtocol.h"
+#include "tools/tabletsim/InkLines.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scribo::tabletsim {
+
+struct SimulatorOptions {
+    std::string socketPath;
+    PadModel model = kPad_8f2_6370;
+    // What the 6370's memory holds: Left, Top, Right, Bottom; nothing reads as never set (-1).
+    std::optional<std::array<int, 4>> storedArea;
+    // Where characters are written on the tablet, in raw units.
+    std::array<int, 4> area{159, 383, 1356, 1316};
+    // The ready string says "LED ON" this long after plugging in; never when ledNever.
+    int ledDelayMs = 0;
+    bool ledNever = false;
+    int reportsPerSecond = 100;
+    int inkBox = 1000;            // ink coordinates span 0 to this on each axis
+    int inkUnitsPerReport = 12;   // pen speed
+    int strokeGapReports = 15;    // pen away between strokes
+    int characterGapReports = 70; // and between characters, longer than the recognition pause
+    bool plugAtStart = false;
+    bool stayAfterInputEnds = false;
+};
+
+// Plays one tablet over the virtual HID socket: answers feature and string requests like the
+// firmware, streams reports made from ink samples at the tablet's rate, and takes commands on
+// standard input (plug, unplug, play N, write <chars>, press/release <key>, quit), reporting what
+// happened on standard output, one line each.
+class TabletSimulator {
+public:
+    TabletSimulator(SimulatorOptions options, std::vector<InkSample> ink);
+    ~TabletSimulator();
+
+    // Creates the socket (and its 0700 folder); false with a reason when it cannot.
+    bool Listen(std::string& error);
+    // Serves until "quit" or the end of standard input; returns the exit code.
+    int Run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Report {
+        int x = 0, y = 0;  // (0, 0): pen away
+    };
+
+    bool Command(const std::string& line);
+    void Plug();
+    void Unplug();
+    void Accept();
+    bool Serve(int fd);
+    platform::virtualhid::Message Answer(const platform::virtualhid::Message& request);
+    std::optional<std::vector<std::uint8_t>> AnswerPayload(const platform::virtualhid::Message& request);
+    void Enqueue(const InkSample& sample);
+    void SendReport(const Report& report);
+    void Broadcast(const platform::virtualhid::Message& message);
+    bool Ready() const;
+    bool SetKey(const std::string& name, bool down);
+    int PollTimeoutMs() const;
+    void PlayDue();
+
+    SimulatorOptions options_;
+    std::vector<InkSample> ink_;
+    std::size_t nextSample_ = 0;
+    int listenFd_ = -1;
+    std::vector<int> clients_;
+    bool plugged_ = false;
+    std::uint32_t serial_ = 0;
+    Clock::time_point pluggedAt_;
+    std::uint8_t mask_ = 0;
+    int readAddress_ = 0, readCount_ = 0;
+    std::uint8_t keys_ = 0, auxKeys_ = 0;  // report bytes 4 and 5 before scrambling
+    std::string input_;
+    std::deque<Report> queue_;
+    std::size_t played_ = 0;
+    Clock::time_point nextDue_;
+};
+
+} // namespace scribo::tabletsim
