@@ -1,9 +1,12 @@
 #include "penfunc/TButtonManager.h"
 
+#include "pad/PadScrambling.h"
 #include "penfunc/DataDefinitionFile.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace scribo {
@@ -15,8 +18,10 @@ constexpr int kAreaUnits = 1024;
 constexpr char kLayoutLetters[] = {'M', 'N', 'Q'};
 constexpr std::size_t kShortLine = 3;
 
-// Reports of the plain tablet carry 5 data bytes.
+// Data bytes of a report: 7 from the scrambling tablet, 5 from the plain one.
+constexpr std::size_t kScrambledReportSize = 7;
 constexpr std::size_t kPlainReportSize = 5;
+constexpr std::size_t kMaxReportSize = 16;
 
 int ReadLowFirst(std::span<const std::uint8_t> data, std::size_t at) { return data[at] | (data[at + 1] << 8); }
 
@@ -143,10 +148,16 @@ std::optional<int> TButtonManager::FindPoint(int X, int Y) const {
 }
 
 void TButtonManager::DecodePenReport(std::span<const std::uint8_t> Data, int& X, int& Y) const {
-    if (Data.size() == kPlainReportSize) {
-        X = ReadLowFirst(Data, 0);
-        Y = ReadLowFirst(Data, 2);
+    std::array<std::uint8_t, kMaxReportSize> bytes{};
+    const std::size_t size = std::min(Data.size(), bytes.size());
+    std::copy_n(Data.begin(), size, bytes.begin());
+    if (size == kScrambledReportSize) {
+        padscrambling::Scramble(std::span(bytes).first(size), ScrambleKey);
+    } else if (size != kPlainReportSize) {
+        return;
     }
+    X = ReadLowFirst(bytes, 0);
+    Y = ReadLowFirst(bytes, 2);
 }
 
 } // namespace scribo

@@ -57,7 +57,8 @@ public:
     // The key under a raw point, mapped through Area without clamping.
     std::optional<int> FindPoint(int X, int Y) const;
     // X and Y of a raw report (the bytes after the report id): 7 bytes from the scrambling tablet,
-    // 5 from the plain one; any other size leaves them as they are.
+    // unscrambled with ScrambleKey as the mask, 5 from the plain one; any other size leaves them
+    // as they are.
     void DecodePenReport(std::span<const std::uint8_t> Data, int& X, int& Y) const;
 
     std::uint8_t ScrambleKey = 0;

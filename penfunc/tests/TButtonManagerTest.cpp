@@ -1,3 +1,4 @@
+#include "pad/PadScrambling.h"
 #include "penfunc/DataDefinitionErrors.h"
 #include "penfunc/TButtonManager.h"
 #include "penfunc/tests/KeyFileFixture.h"
@@ -217,6 +218,24 @@ TEST(PositioningLayout, FindPointMapsRawPointsThroughTheAreaWithoutClamping) {
     EXPECT_FALSE(buttons.FindPoint(301, 200));
     buttons.Area = {200, 200, 200, 1224};
     EXPECT_FALSE(buttons.FindPoint(200, 200));
+}
+
+TEST(PositioningLayout, UnscramblesReportsOfTheScramblingTablet) {
+    const std::uint8_t mask = padscrambling::MaskFromSeed(0x3C);
+    std::uint8_t report[] = {0x34, 0x02, 0x10, 0x05, 0x01, 0x00, 0x00};
+    padscrambling::Scramble(report, mask);
+    TButtonManager buttons("/nowhere/");
+    buttons.ScrambleKey = mask;
+    int x = -1, y = -1;
+    buttons.DecodePenReport(report, x, y);
+    EXPECT_EQ(x, 0x234);
+    EXPECT_EQ(y, 0x510);
+
+    // Before the tablet has a seed its reports come as they are.
+    const std::uint8_t plain[] = {0x34, 0x02, 0x10, 0x05, 0x01, 0x00, 0x00};
+    buttons.ScrambleKey = 0;
+    buttons.DecodePenReport(plain, x, y);
+    EXPECT_EQ(x, 0x234);
 }
 
 TEST(PositioningLayout, DecodesPlainReportsAndLeavesOtherSizesAlone) {
