@@ -4,8 +4,8 @@
 
 namespace scribo {
 
-TRecogReceiver::TRecogReceiver(platform::EventLoop& loop, std::string folder)
-    : trigger_(folder), engine_(loop, folder) {
+TRecogReceiver::TRecogReceiver(platform::EventLoop& loop, std::unique_ptr<TFrontSign> ink, std::string folder)
+    : trigger_(folder), ink_(std::move(ink)), engine_(loop, folder) {
     // Only a stroke that starts a character can be a key: a dot inside a key while writing is ink.
     trigger_.FirstOnly = true;
     BindToParent(trigger_, *this);
@@ -14,6 +14,7 @@ TRecogReceiver::TRecogReceiver(platform::EventLoop& loop, std::string folder)
 
 void TRecogReceiver::Reset() {
     trigger_.Reset();
+    ink_->Clear();
     engine_.Reset();
 }
 
@@ -22,6 +23,7 @@ void TRecogReceiver::Reset() {
 void TRecogReceiver::PutPoint(int X, int Y, int State) {
     trigger_.PutPoint(X, Y, State);
     engine_.PutPoint(X, Y);
+    ink_->DrawPoint(X, Y);
 }
 
 void TRecogReceiver::PutCommand(int Code) {
@@ -31,6 +33,7 @@ void TRecogReceiver::PutCommand(int Code) {
 
 void TRecogReceiver::RecogFinished(std::vector<std::string>& resultList) {
     trigger_.Reset();
+    ink_->Clear();
     if (!resultList.empty()) RaiseCommand(cmRecognized);
 }
 

@@ -1,22 +1,26 @@
 #pragma once
 
 #include "core/TBasicReceiver.h"
+#include "ink/render/TFrontSign.h"
 #include "penfunc/TDataTrigger.h"
 #include "recog/TRecogEngine.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace scribo {
 
 // The receiver of handwriting mode. Every point goes to the virtual-key trigger first, then to the
-// recognition engine; when candidates are ready it raises cmRecognized and the engine's
-// ResultList holds them. Any command passing through drops the ink and a pending recognition.
+// recognition engine, then to the live ink; when candidates are ready it raises cmRecognized and
+// the engine's ResultList holds them. Any command passing through drops the ink and a pending
+// recognition.
 class TRecogReceiver : public TBasicReceiver {
 public:
-    // Engine library, dictionary and data definition file are looked for in folder (the program
-    // folder by default). Throws as TRecog does when the engine cannot start.
-    explicit TRecogReceiver(platform::EventLoop& loop, std::string folder = {});
+    // Takes the live ink renderer over. Engine library, dictionary and data definition file are
+    // looked for in folder (the program folder by default). Throws as TRecog does when the engine
+    // cannot start.
+    TRecogReceiver(platform::EventLoop& loop, std::unique_ptr<TFrontSign> ink, std::string folder = {});
 
     void Reset() override;
     void PutPoint(int X, int Y, int State) override;
@@ -27,11 +31,13 @@ public:
 
     TRecogEngine& Engine() { return engine_; }
     TDataTrigger& Trigger() { return trigger_; }
+    TFrontSign& Ink() { return *ink_; }
 
 private:
     void RecogFinished(std::vector<std::string>& resultList);
 
     TDataTrigger trigger_;
+    std::unique_ptr<TFrontSign> ink_;
     TRecogEngine engine_;
 };
 
