@@ -1,0 +1,54 @@
+#pragma once
+
+// The recognition engine's C interface: ten functions with C linkage and undecorated names,
+// 32-bit integer arguments and results. A client loads the library at run time and resolves
+// them by name; the function pointer types below match them.
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define GLYPHEX_CALL __cdecl
+#if defined(GLYPHEX_BUILDING)
+#define GLYPHEX_API __declspec(dllexport)
+#else
+#define GLYPHEX_API
+#endif
+#else
+#define GLYPHEX_CALL
+#define GLYPHEX_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Mode 2: source is a zero-terminated file name; mode 1: source is a dictionary image in memory
+// that the caller keeps valid until the engine ends. 1 started, 0 failed.
+GLYPHEX_API int32_t GLYPHEX_CALL HSStartCharRecogEngine(const void* source, int32_t mode);
+GLYPHEX_API int32_t GLYPHEX_CALL HSEndCharRecogEngine(void);
+// Ink: int16 pairs, (-1, 0) after each stroke, a pair with y = -1 at the end. Candidates: room
+// for 11 words; receives up to 10 codes and a 0 word. Returns the number of codes.
+GLYPHEX_API int32_t GLYPHEX_CALL HSCharRecognize(const int16_t* ink, uint16_t* candidates, int32_t range);
+
+GLYPHEX_API int32_t GLYPHEX_CALL HSInitAdaptation(const char* finePath, const char* coarsePath, const char* inkPath);
+GLYPHEX_API int32_t GLYPHEX_CALL HSExitAdaptation(const char* finePath, const char* coarsePath, const char* inkPath);
+GLYPHEX_API int32_t GLYPHEX_CALL HSCharacterAdaptation(int32_t code, const int16_t* ink);
+GLYPHEX_API int32_t GLYPHEX_CALL HSGetAdaptationCharacterNumber(void);
+GLYPHEX_API int32_t GLYPHEX_CALL HSGetAdaptationCharacterBufferLength(int32_t index);
+GLYPHEX_API int32_t GLYPHEX_CALL HSGetAdaptationCharacter(int32_t index, int16_t* buffer);
+GLYPHEX_API int32_t GLYPHEX_CALL HSDeleteAdaptationCharacter(int32_t index);
+
+typedef int32_t(GLYPHEX_CALL* HSStartCharRecogEngineFn)(const void*, int32_t);
+typedef int32_t(GLYPHEX_CALL* HSEndCharRecogEngineFn)(void);
+typedef int32_t(GLYPHEX_CALL* HSCharRecognizeFn)(const int16_t*, uint16_t*, int32_t);
+typedef int32_t(GLYPHEX_CALL* HSInitAdaptationFn)(const char*, const char*, const char*);
+typedef int32_t(GLYPHEX_CALL* HSExitAdaptationFn)(const char*, const char*, const char*);
+typedef int32_t(GLYPHEX_CALL* HSCharacterAdaptationFn)(int32_t, const int16_t*);
+typedef int32_t(GLYPHEX_CALL* HSGetAdaptationCharacterNumberFn)(void);
+typedef int32_t(GLYPHEX_CALL* HSGetAdaptationCharacterBufferLengthFn)(int32_t);
+typedef int32_t(GLYPHEX_CALL* HSGetAdaptationCharacterFn)(int32_t, int16_t*);
+typedef int32_t(GLYPHEX_CALL* HSDeleteAdaptationCharacterFn)(int32_t);
+
+#ifdef __cplusplus
+}
+#endif
