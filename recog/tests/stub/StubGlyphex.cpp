@@ -2,6 +2,8 @@
 // engine functions with canned answers, and a few StubGlyphex_ functions through which a test
 // queues answers and reads back how it was called.
 
+#include "engine/Glyphex.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#define STUB_EXPORT extern "C" __attribute__((visibility("default")))
+// The engine's own declarations make sure the stub exports what the real library does.
+#define STUB_EXPORT extern "C" GLYPHEX_API
 
 namespace {
 
@@ -76,7 +79,7 @@ STUB_EXPORT int HSExitAdaptation(const char*, const char*, const char*) { return
 STUB_EXPORT int HSCharacterAdaptation(int, const std::int16_t*) { return 1; }
 STUB_EXPORT int HSGetAdaptationCharacterNumber() { return -1; }
 STUB_EXPORT int HSGetAdaptationCharacterBufferLength(int) { return -1; }
-STUB_EXPORT int HSGetAdaptationCharacter(int, std::uint16_t*) { return 0; }
+STUB_EXPORT int HSGetAdaptationCharacter(int, std::int16_t*) { return 0; }
 STUB_EXPORT int HSDeleteAdaptationCharacter(int) { return -1; }
 
 // --- Test control ---
