@@ -155,9 +155,9 @@ def svg(layout):
            f'"{layout["letter"].strip() or "blank"}": {layout["name"]}</text>',
            f'<rect x="0" y="0" width="{size}" height="{size}" fill="white" stroke="black" stroke-width="2"/>']
     fl, ft, fr, fb = (v * scale for v in layout["field"])
-    out.append(f'<rect x="{fl}" y="{ft}" width="{fr - fl}" height="{fb - ft}" fill="#eef4ff" '
+    out.append(f'<rect x="{fl:.1f}" y="{ft:.1f}" width="{fr - fl:.1f}" height="{fb - ft:.1f}" fill="#eef4ff" '
                f'stroke="#99aacc" stroke-dasharray="6 4"/>')
-    out.append(f'<text x="{(fl + fr) / 2}" y="{(ft + fb) / 2}" font-size="22" fill="#8899bb" '
+    out.append(f'<text x="{(fl + fr) / 2:.1f}" y="{(ft + fb) / 2:.1f}" font-size="22" fill="#8899bb" '
                f'text-anchor="middle">书写区</text>')
     for label, code, (l, t, r, b) in layout["keys"]:
         x, y, w, h = l * scale, t * scale, (r - l) * scale, (b - t) * scale
