@@ -13,7 +13,11 @@ TEST(InkLines, ParsesSamplesAndSkipsWhatIsNotOne) {
     ASSERT_EQ(sample->Strokes.size(), 2u);
     EXPECT_EQ(sample->Strokes[1], (InkStroke{{523, 280}, {500, 893}}));
 
-    for (const char* line : {"", "# comment\t1,2", "x\t1,2 3", "x\t1,2;;3,4", "x\t1,2a", "\t1,2", "x"}) {
+    const auto unsourced = ParseInkLine("一\t210,493 853,453");
+    ASSERT_TRUE(unsourced) << "the source is optional";
+    EXPECT_EQ(unsourced->Strokes.size(), 1u);
+
+    for (const char* line : {"", "x\t", "# comment\t1,2", "x\t1,2 3", "x\t1,2;;3,4", "x\t1,2a", "\t1,2", "x"}) {
         EXPECT_FALSE(ParseInkLine(line)) << line;
     }
     EXPECT_FALSE(ReadInkLines("/nonexistent/file.ink.tsv"));

@@ -13,7 +13,7 @@
 #include "engine/FineTemplate.h"
 #include "platform/Gbk.h"
 #include "tools/glyphex/EngineLibrary.h"
-#include "tools/glyphex/InkLines.h"
+#include "tools/glyphex/SampleReader.h"
 
 namespace scribo::tools {
 namespace {
@@ -124,7 +124,7 @@ void PrintResult(std::ostream& out, const std::string& stem, const char* subset,
 
 int RunRecognize(EngineLibrary& engine, std::istream& in, std::ostream& out, std::int32_t range) {
     while (auto sample = ReadInkSample(in)) {
-        const std::vector<std::int16_t> ink = ToEngineInk(*sample);
+        const std::vector<std::int16_t> ink = ToEngineInk(sample->sample);
         Candidates c;
         c.count = engine.recognize(ink.data(), c.codes, range);
         out << Join(c) << '\n';
@@ -148,14 +148,14 @@ int RunEval(EngineLibrary& engine, const EvalOptions& options, std::ostream& out
 
     Tally all, inLabels;
     while (auto sample = ReadInkSample(in)) {
-        const std::vector<std::int16_t> ink = ToEngineInk(*sample);
+        const std::vector<std::int16_t> ink = ToEngineInk(sample->sample);
         Candidates c;
         const auto t0 = std::chrono::steady_clock::now();
         c.count = engine.recognize(ink.data(), c.codes, options.range);
         const auto t1 = std::chrono::steady_clock::now();
         const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
 
-        const auto code = LabelCode(sample->label);
+        const auto code = LabelCode(sample->sample.Label);
         const bool first = code && c.count > 0 && c.codes[0] == *code;
         const bool inTen = code && std::find(c.codes, c.codes + c.count, *code) != c.codes + c.count;
         all.Add(first, inTen, us);

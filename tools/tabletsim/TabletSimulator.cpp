@@ -54,10 +54,10 @@ std::vector<InkPoint> Sampled(const InkStroke& stroke, int step) {
     std::vector<InkPoint> points{stroke.front()};
     for (std::size_t i = 1; i < stroke.size(); ++i) {
         const InkPoint a = stroke[i - 1], b = stroke[i];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        const double length = std::hypot(b.X - a.X, b.Y - a.Y);
         const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
         for (int k = 1; k <= n; ++k)
-            points.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+            points.push_back({a.X + (b.X - a.X) * k / n, a.Y + (b.Y - a.Y) * k / n});
     }
     // A tap still lasts more than one report on a real tablet.
     if (points.size() == 1) points.push_back(points.front());
@@ -249,13 +249,13 @@ void TabletSimulator::Broadcast(const Message& message) {
 void TabletSimulator::Enqueue(const InkSample& sample) {
     const auto [left, top, right, bottom] = options_.area;
     auto raw = [&](InkPoint p) {
-        const int x = std::clamp(p.x, 0, options_.inkBox), y = std::clamp(p.y, 0, options_.inkBox);
+        const int x = std::clamp(p.X, 0, options_.inkBox), y = std::clamp(p.Y, 0, options_.inkBox);
         return Report{left + x * (right - left) / options_.inkBox, top + y * (bottom - top) / options_.inkBox};
     };
     if (queue_.empty()) queue_.insert(queue_.end(), kApproachReports, Report{});
-    for (std::size_t s = 0; s < sample.strokes.size(); ++s) {
-        for (InkPoint p : Sampled(sample.strokes[s], options_.inkUnitsPerReport)) queue_.push_back(raw(p));
-        const bool last = s + 1 == sample.strokes.size();
+    for (std::size_t s = 0; s < sample.Strokes.size(); ++s) {
+        for (InkPoint p : Sampled(sample.Strokes[s], options_.inkUnitsPerReport)) queue_.push_back(raw(p));
+        const bool last = s + 1 == sample.Strokes.size();
         queue_.insert(queue_.end(), last ? options_.characterGapReports : options_.strokeGapReports, Report{});
     }
 }
@@ -329,13 +329,13 @@ bool TabletSimulator::Command(const std::string& line) {
         if (queue_.empty()) nextDue_ = Clock::now();
         played_ = 0;
         for (std::size_t i = 0; i < arg.size();) {
-            const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) { return arg.compare(i, s.label.size(), s.label) == 0; });
+            const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) { return arg.compare(i, s.Label.size(), s.Label) == 0; });
             if (it == ink_.end()) {
                 Say("error: no sample for the text at byte " + std::to_string(i));
                 break;
             }
             Enqueue(*it);
-            i += it->label.size();
+            i += it->Label.size();
         }
     } else if (verb == "press" || verb == "release") {
         if (!SetKey(arg, verb == "press")) {

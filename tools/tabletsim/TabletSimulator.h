@@ -2,7 +2,7 @@
 
 #include "pad/PadModels.h"
 #include "platform/virtualhid/VirtualHidProtocol.h"
-#include "tools/tabletsim/InkLines.h"
+#include "ink/InkLines.h"
 
 #include <array>
 #include <chrono>

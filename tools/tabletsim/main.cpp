@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         const char* env = std::getenv("SCRIBO_TABLET_SOCKET");
         options.socketPath = env && *env ? env : platform::virtualhid::DefaultSocketPath();
     }
-    auto ink = ReadInkLines(inkPath);
+    std::vector<InkSample> ink = ReadInkLines(inkPath).value_or(std::vector<InkSample>{});
     if (ink.empty()) std::cerr << "tabletsim: no ink samples in " << inkPath << "; play and write do nothing\n";
     TabletSimulator simulator(options, std::move(ink));
     std::string error;

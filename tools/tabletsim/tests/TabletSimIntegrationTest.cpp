@@ -4,7 +4,7 @@
 #include "pad/PadController.h"
 #include "platform/fake/ManualClock.h"
 #include "platform/virtualhid/VirtualHidDeviceController.h"
-#include "tools/tabletsim/InkLines.h"
+#include "ink/InkLines.h"
 #include "tools/tabletsim/tests/SimulatorProcess.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +89,13 @@ protected:
     // Every ink stroke comes back as one stroke whose ends are the ink's ends in writing-area
     // units (the simulator writes each character over the whole area; ink spans 0 to 1000).
     void ExpectStrokesOf(int count, const std::vector<std::vector<RawPoint>>& strokes, int tolerance) const {
-        auto ink = tabletsim::ReadInkLines(kInk);
+        const std::vector<InkSample> ink = ReadInkLines(kInk).value_or(std::vector<InkSample>{});
         ASSERT_GE(ink.size(), static_cast<std::size_t>(count));
-        std::vector<tabletsim::InkStroke> inkStrokes;
-        for (int i = 0; i < count; ++i) inkStrokes.insert(inkStrokes.end(), ink[i].strokes.begin(), ink[i].strokes.end());
+        std::vector<InkStroke> inkStrokes;
+        for (int i = 0; i < count; ++i) inkStrokes.insert(inkStrokes.end(), ink[i].Strokes.begin(), ink[i].Strokes.end());
         ASSERT_EQ(strokes.size(), inkStrokes.size());
-        auto near = [&](RawPoint got, tabletsim::InkPoint want) {
-            return std::abs(got.X - want.x * 1024 / 1000) <= tolerance && std::abs(got.Y - want.y * 1024 / 1000) <= tolerance;
+        auto near = [&](RawPoint got, InkPoint want) {
+            return std::abs(got.X - want.X * 1024 / 1000) <= tolerance && std::abs(got.Y - want.Y * 1024 / 1000) <= tolerance;
         };
         for (std::size_t s = 0; s < strokes.size(); ++s) {
             SCOPED_TRACE("stroke " + std::to_string(s));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ink/InkLines.h"
+
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -8,22 +10,15 @@
 
 namespace scribo::tools {
 
-struct InkPoint {
-    long x = 0;
-    long y = 0;
-};
-
-// One sample of an ink-lines file: label, strokes, source.
-struct InkSample {
-    std::string label; // UTF-8
-    std::vector<std::vector<InkPoint>> strokes;
-    std::string source;
-    std::string line; // as read, for reporting
+// A sample of an ink-lines file together with its line as read, for reporting misses.
+struct ReadSample {
+    InkSample sample;
+    std::string line;
 };
 
 // Reads the next sample, skipping comments and blank lines; nothing at the end of the input.
 // A line that is not a sample is skipped with a warning on stderr.
-std::optional<InkSample> ReadInkSample(std::istream& in);
+std::optional<ReadSample> ReadInkSample(std::istream& in);
 
 // The engine's ink array: (-1, 0) after each stroke, (-1, -1) at the end. Coordinates are moved
 // to start at 0 and scaled down if they exceed the 16-bit range.
