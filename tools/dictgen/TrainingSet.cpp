@@ -1,0 +1,55 @@
+#include "tools/dictgen/TrainingSet.h"
+
+#include <optional>
+
+#include "tools/dictgen/ParallelFor.h"
+
+namespace scribo::dictgen {
+
+glyphex::Ink ToEngineInk(const dictdata::Strokes& strokes) {
+    std::vector<std::vector<glyphex::Pair>> pairs;
+    for (const auto& stroke : strokes) {
+        std::vector<glyphex::Pair> s;
+        for (const auto& p : stroke) s.push_back(glyphex::Pair{p.x, p.y});
+        if (!s.empty()) pairs.push_back(std::move(s));
+    }
+    return glyphex::InkFromStrokes(pairs);
+}
+
+namespace {
+
+TrainingClass Train(std::uint16_t cls, int group, const dictdata::Strokes& clean,
+                    const dictdata::VariantSynthesiser& synthesiser) {
+    TrainingClass out{cls, group, {}, {}};
+    // The class index seeds the variants, so a class keeps its samples when others change.
+    for (const auto& variant : synthesiser.Variants(clean, cls)) {
+        const glyphex::Ink ink = ToEngineInk(variant);
+        out.features.push_back(glyphex::CoarseFeatures(ink));
+        const glyphex::SegmentTable table = glyphex::FineSegments(ink);
+        if (table.count > 0) out.segments.push_back(glyphex::FineTemplateFromSegments(cls, table));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<TrainingClass> BuildTrainingSet(const std::vector<dictdata::CharClass>& table,
+                                            const dictdata::StrokeLibrary& strokes,
+                                            const dictdata::VariantOptions& variants, int threads) {
+    std::vector<std::uint16_t> classes;
+    for (std::size_t k = 0; k < table.size(); ++k)
+        if (table[k].hasStrokes) classes.push_back(static_cast<std::uint16_t>(k));
+
+    const dictdata::VariantSynthesiser synthesiser(variants);
+    std::vector<TrainingClass> set(classes.size());
+    ParallelFor(classes.size(), threads, [&](std::size_t i) {
+        const std::uint16_t k = classes[i];
+        const std::optional<dictdata::Strokes> clean = strokes.StrokesOf(table[k].unicode);
+        set[i] = clean ? Train(k, static_cast<int>(table[k].group), *clean, synthesiser)
+                       : TrainingClass{k, static_cast<int>(table[k].group), {}, {}};
+    });
+    std::erase_if(set, [](const TrainingClass& c) { return c.features.empty(); });
+    return set;
+}
+
+} // namespace scribo::dictgen
