@@ -1,0 +1,45 @@
+#pragma once
+
+#include "recog/TEngineLoader.h"
+#include "recog/TFixMethod.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scribo {
+
+// One recognition context over the engine library: starts the engine with its dictionary, asks it
+// for the candidates of one character at a time and corrects them with a chain of fix methods.
+class TRecog {
+public:
+    static constexpr const char* kDictionaryName = "PC_HSDic.dat";
+    static constexpr std::uint16_t kDefaultRange = 0xE0;
+
+    // Loads the library and the dictionary from folder (the program folder by default). Throws
+    // EListError "TRecog Init GLYPHEX Error" when either is missing or the engine does not start.
+    explicit TRecog(std::string folder = {});
+    TRecog(const TRecog&) = delete;
+    TRecog& operator=(const TRecog&) = delete;
+    virtual ~TRecog();
+
+    // The candidates of one character, best first, as GBK bytes; Points is the engine point array.
+    std::string Recognize(const std::int16_t* Points);
+    void ApplyFixes(std::string& Candidates) const;
+    void AddFixMethod(std::unique_ptr<TFixMethod> Method);
+
+    // Raises EListError with Message naming Value.
+    [[noreturn]] virtual void Error(std::string_view Message, int Value) const;
+
+    // The recognition range passed to the engine (digits 0x01, letters 0x06, punctuation 0x08,
+    // simplified 0x60, traditional 0x80).
+    std::uint16_t Range = kDefaultRange;
+
+private:
+    TEngineLoader loader_;
+    std::vector<std::unique_ptr<TFixMethod>> fixMethods_;
+};
+
+} // namespace scribo

@@ -1,0 +1,56 @@
+#include "recog/TRecogEngine.h"
+
+#include "recog/TwoPieceFix.h"
+
+namespace scribo {
+
+TRecogEngine::TRecogEngine(platform::EventLoop& loop, std::string folder)
+    : recog_(std::move(folder)), timer_(loop.CreateTimer()) {
+    timer_->SetHandler([this] { RecognitionRun(); });
+}
+
+void TRecogEngine::SetRecogInterval(int ms) {
+    recogInterval_ = ms;
+    // A running pause takes the new length from now, as a window timer does when its interval changes.
+    if (timer_->IsActive()) timer_->Start(recogInterval_);
+}
+
+void TRecogEngine::PutPoint(int X, int Y) {
+    if (X != 0 || Y != 0) {
+        timer_->Stop();
+        penDown_ = true;
+    } else {
+        if (penDown_) timer_->Start(recogInterval_);
+        penDown_ = false;
+    }
+    buffer_.PutPoint(X, Y);
+}
+
+void TRecogEngine::Reset() {
+    timer_->Stop();
+    buffer_.Reset();
+    penDown_ = false;
+}
+
+void TRecogEngine::RecognitionRun() {
+    timer_->Stop();
+    if (!buffer_.Finish()) {
+        // The whole group was one short stroke: nothing to recognise, but the owner hears of it.
+        resultList_.clear();
+        Finished();
+        return;
+    }
+    if (buffer_.CharacterCount() == 0) return;
+    resultList_.clear();
+    for (int i = 0; i < buffer_.CharacterCount(); ++i) {
+        resultList_.push_back(recog_.Recognize(buffer_.CharacterPoints(i)));
+        ApplyTwoPieceFix(resultList_);
+    }
+    Finished();
+}
+
+void TRecogEngine::Finished() {
+    if (OnRecogFinished) OnRecogFinished(*this, resultList_);
+}
+
+} // namespace scribo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ink/TDataBuffer.h"
+#include "platform/Timer.h"
+#include "recog/TRecog.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scribo {
+
+class TRecogEngine;
+
+// Called after every recognition run with the candidate strings, one per character.
+using TRecogFinishedEvent = std::function<void(TRecogEngine& Sender, std::vector<std::string>& ResultList)>;
+
+// Collects the ink of handwriting mode, waits for the pen to rest and then cuts the group into
+// characters and recognises each of them. The pause timer runs only while the pen is up after a
+// stroke: any touch stops it, so recognition happens once, RecogInterval after the last stroke.
+class TRecogEngine {
+public:
+    static constexpr int kDefaultRecogInterval = 600;
+
+    // The engine library and its dictionary are loaded from folder (the program folder by
+    // default); throws as TRecog does.
+    explicit TRecogEngine(platform::EventLoop& loop, std::string folder = {});
+    TRecogEngine(const TRecogEngine&) = delete;
+    TRecogEngine& operator=(const TRecogEngine&) = delete;
+
+    void PutPoint(int X, int Y);
+    void Reset();
+
+    int RecogRange() const { return recog_.Range; }
+    void SetRecogRange(int Range) { recog_.Range = static_cast<std::uint16_t>(Range); }
+    bool SingleChar() const { return buffer_.SingleChar(); }
+    void SetSingleChar(bool on) { buffer_.SetSingleChar(on); }
+    int RecogInterval() const { return recogInterval_; }
+    void SetRecogInterval(int ms);
+
+    const std::vector<std::string>& ResultList() const { return resultList_; }
+    void SetResultList(const std::vector<std::string>& list) { resultList_ = list; }
+
+    TRecogFinishedEvent OnRecogFinished;
+
+    bool PenDown() const { return penDown_; }
+    bool Pausing() const { return timer_->IsActive(); }
+    TDataBuffer& DataBuffer() { return buffer_; }
+    TRecog& Recog() { return recog_; }
+
+private:
+    void RecognitionRun();
+    void Finished();
+
+    TRecog recog_;
+    TDataBuffer buffer_;
+    std::unique_ptr<platform::Timer> timer_;
+    int recogInterval_ = kDefaultRecogInterval;
+    bool penDown_ = false;
+    std::vector<std::string> resultList_;
+};
+
+} // namespace scribo

@@ -1,0 +1,98 @@
+#include "core/CommandCodes.h"
+#include "ink/render/tests/FakeOverlayWindow.h"
+#include "platform/fake/FakeScreen.h"
+#include "platform/fake/ManualClock.h"
+#include "platform/qt/ImageCanvas.h"
+#include "platform/qt/tests/OffscreenApp.h"
+#include "recog/TRecogReceiver.h"
+#include "recog/tests/GbkText.h"
+#include "recog/tests/StubEngine.h"
+#include "recog/tests/WrittenStrokes.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace scribo;
+using scribo::testing::G;
+using scribo::testing::StubEngineFolder;
+using namespace scribo::testing::strokes;
+
+namespace {
+
+class HandwritingReceiver : public ::testing::Test {
+protected:
+    HandwritingReceiver() {
+        std::ofstream(stub.Folder() + "Setting.dat") << "~MR\n0 900 99 1024 451\n100 900 199 1024 455\n";
+        receiver.LoadKeys("RMSetting.dat");
+        receiver.OnCommand = [this](int code) { raised.push_back(code); };
+    }
+    void Write(const std::vector<Line>& strokes) {
+        scribo::testing::strokes::Write([this](int x, int y) { receiver.PutPoint(x, y, 0); }, strokes);
+    }
+
+    std::unique_ptr<TFrontSign> LiveInk() {
+        auto fake = std::make_unique<scribo::testing::FakeOverlayWindow>(beneath);
+        overlay = fake.get();
+        return std::make_unique<TFrontSign>(screen, bitmaps, std::move(fake));
+    }
+
+    StubEngineFolder stub;
+    platform::fake::ManualClock clock;
+    platform::fake::FakeScreen screen;
+    platform::qt::ImageBitmapFactory bitmaps;
+    platform::qt::ImageCanvas beneath{{1024, 768}, platform::kWhite};
+    scribo::testing::FakeOverlayWindow* overlay = nullptr;
+    TRecogReceiver receiver{clock, LiveInk(), stub.Folder()};
+    std::vector<int> raised;
+};
+
+TEST_F(HandwritingReceiver, ShowsTheInkAndRaisesRecognizedWhenCandidatesAreReady) {
+    stub.QueueAnswer(G("十"));
+    Write(Cross(100, 100));
+    EXPECT_TRUE(overlay->shown);
+    clock.Advance(600);
+    EXPECT_FALSE(overlay->shown);
+    EXPECT_EQ(raised, std::vector<int>{cmRecognized});
+    EXPECT_EQ(receiver.Engine().ResultList(), std::vector<std::string>{G("十")});
+}
+
+TEST_F(HandwritingReceiver, AKeyTapStartingACharacterIsAKeyAndNotInk) {
+    Write({{20, 950, 30, 960}});
+    EXPECT_EQ(raised, std::vector<int>{cmFnSpace});
+    clock.Advance(5000);
+    EXPECT_EQ(raised, std::vector<int>{cmFnSpace});
+    EXPECT_EQ(stub.Recognitions(), 0);
+}
+
+TEST_F(HandwritingReceiver, ADotInsideAKeyWhileWritingIsInk) {
+    stub.QueueAnswer(G("十"));
+    Write({{20, 800, 180, 800}});
+    Write({{120, 950, 125, 955}});
+    clock.Advance(600);
+    EXPECT_EQ(raised, std::vector<int>{cmRecognized});
+    // After each recognition the next first stroke may be a key again.
+    Write({{120, 950, 125, 955}});
+    EXPECT_EQ(raised, (std::vector<int>{cmRecognized, cmFnComma}));
+}
+
+TEST_F(HandwritingReceiver, ALoneShortStrokeRaisesNothing) {
+    Write({{500, 500, 505, 505}});
+    clock.Advance(600);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_FALSE(overlay->shown);
+}
+
+TEST_F(HandwritingReceiver, ACommandPassingThroughDropsTheInk) {
+    Write(Cross(100, 100));
+    receiver.PutCommand(cmFnEnter);
+    EXPECT_FALSE(overlay->shown);
+    clock.Advance(5000);
+    EXPECT_EQ(raised, std::vector<int>{cmFnEnter});
+    EXPECT_EQ(stub.Recognitions(), 0);
+}
+
+} // namespace
