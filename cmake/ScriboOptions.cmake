@@ -21,7 +21,10 @@ function(scribo_add_gtest)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} scribo_options GTest::gmock GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SCRIBO_TEST_DIR})
+  # The source tree is compiled in (a list of variables does not survive test discovery); the
+  # program folder comes through the environment, as it does for the programs.
+  target_compile_definitions(${T_NAME} PRIVATE SCRIBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SCRIBO_HOME=${SCRIBO_PROGRAM_DIR}/;SCRIBO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "SCRIBO_HOME=${SCRIBO_PROGRAM_DIR}/")
 endfunction()

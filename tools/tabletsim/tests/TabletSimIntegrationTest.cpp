@@ -22,7 +22,7 @@ struct Pt {
     int x, y, state;
 };
 
-const std::string kInk = std::string(SCRIBO_SOURCE_DIR_FOR_TESTS) + "/../shared/data/tomoe-ja.ink.tsv";
+const std::string kInk = std::string(SCRIBO_SOURCE_DIR) + "/../shared/data/tomoe-ja.ink.tsv";
 
 class TabletSim : public ::testing::Test {
 protected:
