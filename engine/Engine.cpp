@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/ByteIo.h"
+
 #include <cstdio>
 
 #include "engine/CoarseNormalizer.h"
@@ -17,21 +19,6 @@ namespace {
 // All seven template groups and the user stores.
 constexpr std::int32_t kTeachingRange = 0x10EF;
 constexpr int kTeachingFineLimit = 10;
-
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-            bytes.emplace(static_cast<std::size_t>(size));
-            if (size > 0 && std::fread(bytes->data(), 1, bytes->size(), f) != bytes->size()) bytes.reset();
-        }
-    }
-    std::fclose(f);
-    return bytes;
-}
 
 bool InCoarseList(const CoarseList& list, std::uint16_t cls) {
     for (int i = 0; i < list.Size(); ++i) {

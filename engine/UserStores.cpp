@@ -13,22 +13,6 @@ namespace {
 
 constexpr char kInkSignature[4] = {'G', 'X', 'I', 'K'};
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> ReadFile(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0) {
-            bytes.emplace(static_cast<std::size_t>(size));
-            if (size > 0 && std::fread(bytes->data(), 1, bytes->size(), f) != bytes->size()) bytes.reset();
-        }
-    }
-    std::fclose(f);
-    return bytes;
-}
-
 void WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return;
@@ -87,13 +71,13 @@ std::unique_ptr<UserStores> UserStores::Load(const DictionaryView& dict, const c
     const ProjectionInfo& projection = dict.Projection();
     stores->vectorLength_ = projection.vectorLength;
 
-    auto fine = ReadFile(finePath);
+    auto fine = ReadWholeFile(finePath);
     stores->fine_ = fine ? std::move(*fine) : std::vector<std::uint8_t>(kBlockHeaderBytes, 0);
-    auto coarse = ReadFile(coarsePath);
+    auto coarse = ReadWholeFile(coarsePath);
     stores->coarse_ = coarse ? std::move(*coarse) : EmptyCoarseStore(projection);
     if (!ValidFineStore(stores->fine_) || !ValidCoarseStore(stores->coarse_, projection)) return nullptr;
 
-    if (auto ink = ReadFile(inkPath)) {
+    if (auto ink = ReadWholeFile(inkPath)) {
         auto samples = ParseInkImage(*ink);
         if (!samples) return nullptr;
         stores->samples_ = std::move(*samples);
