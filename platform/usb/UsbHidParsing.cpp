@@ -1,5 +1,7 @@
 #include "platform/usb/UsbHidParsing.h"
 
+#include "platform/Utf8.h"
+
 namespace scribo::platform::usb {
 
 namespace {
@@ -7,23 +9,6 @@ constexpr std::uint8_t kLongItemPrefix = 0xFE;
 constexpr std::uint8_t kReportIdTag = 0x84;  // global item 8, size bits masked off
 constexpr std::uint8_t kStringDescriptorType = 3;
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 } // namespace
 
 bool UsesReportIds(std::span<const std::uint8_t> d) {
@@ -51,12 +36,12 @@ std::string StringDescriptorToUtf8(std::span<const std::uint8_t> d) {
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < length) {
             const char32_t low = d[i + 2] | (d[i + 3] << 8);
             if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                platform::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
+        platform::AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? char32_t{0xFFFD} : unit);
     }
     return out;
 }
