@@ -22,9 +22,12 @@ function(scribo_add_gtest)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} scribo_options GTest::gmock GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SCRIBO_TEST_DIR})
   # The source tree is compiled in (a list of variables does not survive test discovery); the
-  # program folder comes through the environment, as it does for the programs.
+  # program folder comes through the environment, as it does for the programs. The configuration
+  # folder is the build's own, so no test reads or writes the user's settings (a second property,
+  # since a list in one property loses every item after the first).
   target_compile_definitions(${T_NAME} PRIVATE SCRIBO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SCRIBO_HOME=${SCRIBO_PROGRAM_DIR}/")
+    PROPERTIES ENVIRONMENT "SCRIBO_HOME=${SCRIBO_PROGRAM_DIR}/"
+               ENVIRONMENT_MODIFICATION "SCRIBO_CONFIG_HOME=set:${CMAKE_BINARY_DIR}/test-config/")
 endfunction()

@@ -1,14 +1,12 @@
 #include "pad/Calibration.h"
 
-#include "platform/ProgramFolder.h"
+#include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <map>
-#include <unistd.h>
 
 namespace scribo {
 
@@ -16,8 +14,7 @@ namespace {
 constexpr std::string_view kSection = "Calibration";
 constexpr std::int32_t kMaxRawBound = 65535;
 
-std::string FilePath(const std::string& folder) {
-    std::string dir = folder.empty() ? platform::ProgramFolder() : folder;
+std::string FilePath(std::string dir) {
     if (dir.back() != '/') dir += '/';
     return dir + kCalibrationFileName;
 }
@@ -74,29 +71,21 @@ std::optional<TCalibration> ParseRecord(std::istream& in) {
 } // namespace
 
 TCalibration ReadCalibration(const std::string& folder) {
-    std::ifstream in(FilePath(folder));
+    const auto path = folder.empty() ? platform::FindUserFile(kCalibrationFileName) : FilePath(folder);
+    if (!path) return {};
+    std::ifstream in(*path);
     if (!in) return {};
     return ParseRecord(in).value_or(TCalibration{});
 }
 
 bool WriteCalibration(const TCalibration& record, const std::string& folder) {
-    const std::string path = FilePath(folder);
-    const std::string temp = path + ".tmp";
-    FILE* out = std::fopen(temp.c_str(), "w");
-    if (!out) return false;
-    const bool written =
-        std::fprintf(out, "[%.*s]\nLeft=%d\nTop=%d\nRight=%d\nBottom=%d\nLayoutType=%c\n", static_cast<int>(kSection.size()),
-                     kSection.data(), record.Left, record.Top, record.Right, record.Bottom, record.LayoutType) > 0 &&
-        std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-    // The new record must be on disk before it replaces the old one, or a crash could leave neither.
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) std::remove(temp.c_str());
-    return !ec;
+    const std::string dir = folder.empty() ? platform::ConfigFolder() : folder;
+    if (!platform::EnsureFolder(dir)) return false;
+    char text[160];
+    std::snprintf(text, sizeof text, "[%.*s]\nLeft=%d\nTop=%d\nRight=%d\nBottom=%d\nLayoutType=%c\n",
+                  static_cast<int>(kSection.size()), kSection.data(), record.Left, record.Top, record.Right,
+                  record.Bottom, record.LayoutType);
+    return platform::WriteFileAtomically(FilePath(dir), text);
 }
 
 } // namespace scribo

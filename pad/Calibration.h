@@ -17,16 +17,18 @@ struct TCalibration {
     bool Missing = true;
 };
 
-// The record's file in the program folder: an INI section [Calibration] with the keys Left, Top,
+// The record's file in the user's configuration folder (a copy shipped in the program folder
+// serves as the first default): an INI section [Calibration] with the keys Left, Top,
 // Right, Bottom (integers) and LayoutType (one letter).
 inline constexpr const char* kCalibrationFileName = "Calibration.ini";
 
-// Reads the record from folder (the program folder when empty). A missing, unreadable or
+// Reads the record from folder (when empty: the configuration folder, else the program folder). A missing, unreadable or
 // invalid record (bounds not ordered, or outside the tablet's 16-bit range) gives the initial
 // values with Missing set.
 TCalibration ReadCalibration(const std::string& folder = {});
 
-// Writes the record so that a failure leaves any earlier record intact. False on failure.
+// Writes the record into folder (the configuration folder when empty, created on first use) so
+// that a failure leaves any earlier record intact. False on failure.
 bool WriteCalibration(const TCalibration& record, const std::string& folder = {});
 
 } // namespace scribo

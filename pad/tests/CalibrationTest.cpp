@@ -46,7 +46,7 @@ TEST_F(CalibrationFile, WrittenRecordReadsBack) {
     EXPECT_EQ(c.Right, 1400);
     EXPECT_EQ(c.Bottom, 1350);
     EXPECT_EQ(c.LayoutType, 'Q');
-    EXPECT_FALSE(fs::exists(dir_ / (std::string(kCalibrationFileName) + ".tmp")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
 }
 
 TEST_F(CalibrationFile, InvalidRecordsReadAsMissing) {
@@ -78,13 +78,24 @@ TEST_F(CalibrationFile, ToleratesSpacesCommentsAndOtherSections) {
     EXPECT_EQ(c.LayoutType, 'M');
 }
 
-TEST_F(CalibrationFile, FailedWriteKeepsTheEarlierRecord) {
-    ASSERT_TRUE(WriteCalibration({120, 300, 1400, 1350, 'M', false}, Folder()));
-    // The temporary file cannot be created where a folder of that name stands.
-    fs::create_directory(dir_ / (std::string(kCalibrationFileName) + ".tmp"));
-    EXPECT_FALSE(WriteCalibration({1, 2, 3, 4, 'Q', false}, Folder()));
-    EXPECT_EQ(ReadCalibration(Folder()).Left, 120);
-    EXPECT_FALSE(WriteCalibration({1, 2, 3, 4, 'Q', false}, dir_.string() + "/no/such/folder"));
+TEST_F(CalibrationFile, WriteCreatesTheFolderAndFailsWhereNoneCanBe) {
+    ASSERT_TRUE(WriteCalibration({120, 300, 1400, 1350, 'M', false}, Folder() + "new/"));
+    EXPECT_EQ(ReadCalibration(Folder() + "new/").Left, 120);
+    WriteText("a file, not a folder");
+    EXPECT_FALSE(WriteCalibration({1, 2, 3, 4, 'Q', false}, (dir_ / kCalibrationFileName / "sub").string()));
+}
+
+TEST_F(CalibrationFile, WithoutAFolderTheUsersRecordWinsOverTheShippedOne) {
+    const std::string config = Folder() + "config/", program = Folder() + "program/";
+    fs::create_directories(program);
+    std::ofstream(program + kCalibrationFileName) << "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n";
+    setenv("SCRIBO_CONFIG_HOME", config.c_str(), 1);
+    setenv("SCRIBO_HOME", program.c_str(), 1);
+    EXPECT_EQ(ReadCalibration().Left, 100);  // the shipped default
+    ASSERT_TRUE(WriteCalibration({120, 300, 1400, 1350, 'Q', false}));
+    EXPECT_TRUE(fs::exists(config + kCalibrationFileName));
+    EXPECT_EQ(ReadCalibration().Left, 120);
+    EXPECT_EQ(ReadCalibration(program).Left, 100);  // the program folder is never written
 }
 
 struct MapCase {

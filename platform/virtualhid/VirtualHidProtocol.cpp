@@ -1,5 +1,7 @@
 #include "platform/virtualhid/VirtualHidProtocol.h"
 
+#include "platform/UserFolders.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -68,10 +70,6 @@ bool PeerIsSameUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
 }
 
-std::string DefaultSocketPath() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return std::string(runtime) + "/scribo/tablet.sock";
-    return "/tmp/scribo-" + std::to_string(::geteuid()) + "/tablet.sock";
-}
+std::string DefaultSocketPath() { return RuntimeFolder() + "tablet.sock"; }
 
 } // namespace scribo::platform::virtualhid

@@ -1,6 +1,7 @@
 #include "tools/tabletsim/TabletSimulator.h"
 
 #include "pad/PadScrambling.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,26 +29,6 @@ constexpr int kApproachReports = 5;
 
 void Say(const std::string& line) {
     std::cout << line << std::endl;  // flushed: the other end waits for these lines
-}
-
-// The socket's folder must be ours alone: created 0700 when missing, refused when others may
-// enter or write it.
-bool PrepareFolder(const std::filesystem::path& folder, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(folder, ec)) {
-        std::filesystem::create_directories(folder.parent_path(), ec);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            error = "cannot create " + folder.string() + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & 077) != 0) {
-        error = folder.string() + " must be a folder of yours that only you may use (mode 0700)";
-        return false;
-    }
-    return true;
 }
 
 std::vector<InkPoint> Sampled(const InkStroke& stroke, int step) {
@@ -78,7 +59,7 @@ TabletSimulator::~TabletSimulator() {
 
 bool TabletSimulator::Listen(std::string& error) {
     const std::filesystem::path path(options_.socketPath);
-    if (!PrepareFolder(path.parent_path(), error)) return false;
+    if (!platform::EnsurePrivateFolder(path.parent_path().string(), &error)) return false;
     sockaddr_un addr{};
     if (options_.socketPath.size() >= sizeof addr.sun_path) {
         error = "socket path too long: " + options_.socketPath;

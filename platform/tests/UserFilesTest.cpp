@@ -1,0 +1,107 @@
+#include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace scribo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("scribo-userfiles-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ostringstream text;
+        text << std::ifstream(path).rdbuf();
+        return text.str();
+    }
+    std::size_t FileCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+    fs::path dir_;
+};
+
+TEST_F(UserFiles, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
+    ASSERT_TRUE(WriteFileAtomically(Path("a.ini"), "first\n"));
+    ASSERT_TRUE(WriteFileAtomically(Path("a.ini"), "second, longer\n"));
+    EXPECT_EQ(Read(Path("a.ini")), "second, longer\n");
+    EXPECT_EQ(FileCount(), 1u);
+}
+
+TEST_F(UserFiles, FailedWriteKeepsTheOldFileAndSaysWhy) {
+    ASSERT_TRUE(WriteFileAtomically(Path("a.ini"), "old\n"));
+    // A file-size limit makes the write itself fail, as a full disk would.
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 4;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    std::string error;
+    const bool written = WriteFileAtomically(Path("a.ini"), "a text too long for the limit\n", &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(Read(Path("a.ini")), "old\n");
+    EXPECT_EQ(FileCount(), 1u);
+
+    EXPECT_FALSE(WriteFileAtomically(Path("no/such/folder/a.ini"), "x", &error));
+}
+
+TEST_F(UserFiles, ConfigFolderFollowsTheEnvironment) {
+    setenv("SCRIBO_CONFIG_HOME", "/x/own", 1);
+    EXPECT_EQ(ConfigFolder(), "/x/own/");
+    unsetenv("SCRIBO_CONFIG_HOME");
+    setenv("XDG_CONFIG_HOME", "/x/xdg", 1);
+    EXPECT_EQ(ConfigFolder(), "/x/xdg/scribo/");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(ConfigFolder(), "/home/u/.config/scribo/");
+}
+
+TEST_F(UserFiles, UserCopyWinsOverTheShippedDefault) {
+    const std::string config = Path("config") + "/", program = Path("program") + "/";
+    fs::create_directories(config);
+    fs::create_directories(program);
+    setenv("SCRIBO_CONFIG_HOME", config.c_str(), 1);
+    setenv("SCRIBO_HOME", program.c_str(), 1);
+    EXPECT_EQ(FindUserFile("p.ini"), std::nullopt);
+    std::ofstream(program + "p.ini") << "shipped";
+    EXPECT_EQ(FindUserFile("p.ini"), program + "p.ini");
+    std::ofstream(config + "p.ini") << "user";
+    EXPECT_EQ(FindUserFile("p.ini"), config + "p.ini");
+}
+
+TEST_F(UserFiles, PrivateFolderIsCreatedClosedAndAnOpenOneRefused) {
+    const std::string own = Path("run/scribo/");
+    ASSERT_TRUE(EnsurePrivateFolder(own));
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    fs::create_directories(Path("open"));
+    fs::permissions(Path("open"), fs::perms::all);
+    std::string error;
+    EXPECT_FALSE(EnsurePrivateFolder(Path("open"), &error));
+    EXPECT_NE(error.find("0700"), std::string::npos);
+    fs::create_symlink(own, Path("link"));
+    EXPECT_FALSE(EnsurePrivateFolder(Path("link")));  // a link could point anywhere
+}
+
+} // namespace
+} // namespace scribo::platform
