@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TBasicReceiver.h"
+#include "core/TModeReceiver.h"
 #include "ink/render/TFrontSign.h"
 #include "penfunc/TDataTrigger.h"
 #include "recog/TRecogEngine.h"
@@ -15,7 +15,7 @@ namespace scribo {
 // recognition engine, then to the live ink; when candidates are ready it raises cmRecognized and
 // the engine's ResultList holds them. Any command passing through drops the ink and a pending
 // recognition.
-class TRecogReceiver : public TBasicReceiver {
+class TRecogReceiver : public TModeReceiver {
 public:
     // Takes the live ink renderer over. Engine library, dictionary and data definition file are
     // looked for in folder (the program folder by default). Throws as TRecog does when the engine
@@ -27,7 +27,7 @@ public:
     void PutCommand(int Code) override;
 
     // Key: "R", the layout letter and the file name run together.
-    void LoadKeys(std::string_view Key) { trigger_.LoadKeys(Key); }
+    void LoadKeys(std::string_view Key) override { trigger_.LoadKeys(Key); }
 
     TRecogEngine& Engine() { return engine_; }
     TDataTrigger& Trigger() { return trigger_; }
