@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace scribo::app {
+
+// The tray icon of the hidden main form and its menu ("版权信息", "退出"). Without a system tray
+// on the desktop the icon is never seen; that is said once in the log and the program runs on,
+// since the candidate window's menu reaches every command.
+class ScriboTray : public QObject {
+public:
+    ScriboTray(std::function<void()> onLeftClick, std::function<void()> onAbout, std::function<void()> onExit);
+    ~ScriboTray() override;
+
+    // Index 0: tablet attached; 2: no tablet.
+    void SetIcon(int index, const std::string& hint);
+    // While a dialog of ours is open the menu stays shut, so that no second dialog can open.
+    void SetMenuAutoPopup(bool on);
+
+    QMenu& Menu() { return *menu_; }
+
+private:
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+};
+
+// The pictures of the tray icon, drawn at the size asked for.
+QIcon TrayPicture(int index);
+
+} // namespace scribo::app
