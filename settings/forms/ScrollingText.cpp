@@ -36,6 +36,8 @@ void ScrollingText::paintEvent(QPaintEvent*) {
 }
 
 void ScrollingText::showEvent(QShowEvent* event) {
+    // The first showing starts with the text already in view rather than an empty box.
+    if (offset_ == 0) offset_ = height() * 2 / 3;
     timer_.start();
     QWidget::showEvent(event);
 }

@@ -118,6 +118,7 @@ void TSetForm::BuildControls() {
     left->addWidget(Captioned("RzLabel2", "笔迹粗细(1-10)", penWidthTrack_));
     left->addWidget(rainbowPen_);
     left->addWidget(brushBox);
+    left->addStretch();
 
     // Right: how writing is recognised and delivered.
     auto* recogBox = Named(new QGroupBox(QString::fromUtf8(" 识别设置 ")), "RzGroupBox2");
@@ -159,6 +160,7 @@ void TSetForm::BuildControls() {
     right->addLayout(switches);
     right->addWidget(routeBox);
     right->addWidget(autoStart_);
+    right->addStretch();
 
     auto* ok = Named(new QPushButton(QString::fromUtf8("&O确定")), "BOk");
     auto* cancel = Named(new QPushButton(QString::fromUtf8("&C取消")), "BCancel");
@@ -174,8 +176,7 @@ void TSetForm::BuildControls() {
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     auto* whole = new QVBoxLayout(this);
-    whole->addLayout(columns);
-    whole->addStretch();
+    whole->addLayout(columns, 1);
     whole->addLayout(buttons);
 }
 
