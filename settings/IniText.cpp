@@ -1,7 +1,7 @@
 #include "settings/IniText.h"
 
-#include <algorithm>
-#include <cctype>
+#include "settings/SettingText.h"
+
 
 namespace scribo {
 
@@ -13,12 +13,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // The name of a "[name]" line, or nothing for any other line.

@@ -35,6 +35,14 @@ bool ReadInteger(const std::string& text, int& into) {
     return value.has_value();
 }
 
+// Through the property's writer, which clamps.
+bool ReadThrough(const std::string& text, TPadIni& into, void (TPadIni::*write)(int)) {
+    int value = 0;
+    if (!ReadInteger(text, value)) return false;
+    (into.*write)(value);
+    return true;
+}
+
 bool ReadColour(const std::string& text, platform::Colour& into) {
     const auto value = TextToColour(text);
     if (value) into = *value;
@@ -70,21 +78,11 @@ const TPadIni::SettingKey* TPadIni::Keys(std::size_t& count) {
         {kSystem, "RainbowPen", nullptr, [](const TPadIni& p) { return BoolText(p.rainBowPen_); },
          [](TPadIni& p, const std::string& t) { return p.rainBowPen_ = BoolValue(t), true; }},
         {kSystem, "PenWidth", kInteger, [](const TPadIni& p) { return std::to_string(p.penWidth_); },
-         [](TPadIni& p, const std::string& t) {
-             int width = 0;
-             if (!ReadInteger(t, width)) return false;
-             p.SetPenWidth(width);
-             return true;
-         }},
+         [](TPadIni& p, const std::string& t) { return ReadThrough(t, p, &TPadIni::SetPenWidth); }},
         {kSystem, "PenColor", kColour, [](const TPadIni& p) { return ColourToText(p.penColor_); },
          [](TPadIni& p, const std::string& t) { return ReadColour(t, p.penColor_); }},
         {kSystem, "PenUpTime", kInteger, [](const TPadIni& p) { return std::to_string(p.penUpTime_); },
-         [](TPadIni& p, const std::string& t) {
-             int time = 0;
-             if (!ReadInteger(t, time)) return false;
-             p.SetPenUpTime(time);
-             return true;
-         }},
+         [](TPadIni& p, const std::string& t) { return ReadThrough(t, p, &TPadIni::SetPenUpTime); }},
         {kSystem, "SignStyle", kInteger,
          [](const TPadIni& p) { return std::to_string(static_cast<int>(p.signStyle_)); },
          [](TPadIni& p, const std::string& t) {
