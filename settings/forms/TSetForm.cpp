@@ -208,7 +208,7 @@ void TSetForm::StoreControls() {
     for (const RangeItem& item : kRangeItems) std::invoke(item.write, *settings_, (*box++)->isChecked());
     settings_->SetLianXiang(lianXiang_->isChecked());
     settings_->SetAutoHide(autoHide_->isChecked());
-    settings_->SetTextRoute(static_cast<TTextRoute>(textRoute_->checkedId()));
+    if (textRoute_->checkedId() >= 0) settings_->SetTextRoute(static_cast<TTextRoute>(textRoute_->checkedId()));
     settings_->SaveSettings();
     std::string error;
     if (autoStart_->isChecked() != IsAutostartEnabled() && !SetAutostart(autoStart_->isChecked(), &error)) {
