@@ -229,6 +229,7 @@ void TSetForm::OpenColorDialog() {
         colorDialog_ = new QColorDialog(this);
         colorDialog_->setObjectName(QStringLiteral("ColorDialog"));
         colorDialog_->setOption(QColorDialog::DontUseNativeDialog);
+        colorDialog_->setWindowTitle(QString::fromUtf8("笔迹颜色"));
         connect(colorDialog_, &QColorDialog::colorSelected, this,
                 [this](const QColor& colour) { ColorSelected(FromQColor(colour)); });
     }
