@@ -1,0 +1,32 @@
+#include "settings/Autostart.h"
+
+#include "TempFolders.h"
+
+namespace scribo {
+namespace {
+
+using Autostart = testing::TempFolders;
+
+TEST_F(Autostart, IsOffUntilSwitchedOnAndGoesAwayWhenSwitchedOff) {
+    EXPECT_EQ(AutostartFile(), Root("xdg/autostart/scribo.desktop"));
+    EXPECT_FALSE(IsAutostartEnabled());
+    ASSERT_TRUE(SetAutostart(true));
+    EXPECT_TRUE(IsAutostartEnabled());
+    const std::string entry = Read(AutostartFile());
+    EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n")) << entry;
+    EXPECT_NE(entry.find("\nExec=scribo\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    ASSERT_TRUE(SetAutostart(false));
+    EXPECT_FALSE(IsAutostartEnabled());
+    EXPECT_TRUE(SetAutostart(false));  // already off
+}
+
+TEST_F(Autostart, AnUnwritableFolderIsReported) {
+    Write(Root("xdg"), "a file where the folder should be");
+    std::string error;
+    EXPECT_FALSE(SetAutostart(true, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace scribo
