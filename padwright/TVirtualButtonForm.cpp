@@ -128,7 +128,7 @@ QWidget* TVirtualButtonForm::MakeLocatingPage() {
     auto* page = new QWidget;
     page->setObjectName("suiTabSheet3");
     serPanel_ = MakeLabel("SerPanel", "", page);
-    serPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    serPanel_->setFrameStyle(QFrame::Box | QFrame::Plain);
     serPanel_->setAlignment(Qt::AlignCenter);
     serPanel_->setMinimumHeight(80);
     serPanel_->setWordWrap(true);
