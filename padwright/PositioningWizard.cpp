@@ -43,7 +43,6 @@ PositioningWizard::PositioningWizard(platform::HidDeviceController& hid, platfor
     : hid_(hid), readyTimer_(loop.CreateTimer()), configFolder_(std::move(configFolder)),
       buttons_(std::move(programFolder)) {
     readyTimer_->SetHandler([this] { Guard([this] { PollReady(); }); });
-    screen_.TotalProgressLabel = "总体进度 0%";
     ShowPanels(false);
 }
 
@@ -86,7 +85,8 @@ void PositioningWizard::DeviceChange() {
     for (std::size_t m = 0; m < found.size(); ++m) {
         if (!found[m] || !hid_.CheckOut(*found[m])) continue;
         tablet_ = found[m];
-        secondModel_ = kPadModels[m].VendorId == kPad_4b4_fef3.VendorId && kPadModels[m].ProductId == kPad_4b4_fef3.ProductId;
+        // Only the scrambling model needs a seed; the other one reports plainly.
+        secondModel_ = !kPadModels[m].Scrambled;
         TabletReady();
         return;
     }

@@ -24,7 +24,7 @@ struct WizardScreen {
 
     std::string SerPanel = "请插入手写板";
     Colour SerPanelColour = Colour::Default;
-    std::string TotalProgressLabel = "总体进度";
+    std::string TotalProgressLabel = "总体进度 0%";
     int TotalProgress = 0;
 
     std::array<KeyPanel, TShowButtons::kPanelCount> Panels{};
