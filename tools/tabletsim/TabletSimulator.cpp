@@ -1,9 +1,12 @@
 #include "tools/tabletsim/TabletSimulator.h"
 
 #include "pad/PadScrambling.h"
+#include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +29,9 @@ namespace {
 constexpr std::uint8_t kInputReportId = 1;
 constexpr std::uint8_t kFeatureReportId = 2;
 constexpr int kApproachReports = 5;
+constexpr int kAreaUnits = 1024;
+// A tap on a key lasts a few reports, as a quick touch of the pen does.
+constexpr int kTapReports = 3;
 
 void Say(const std::string& line) {
     std::cout << line << std::endl;  // flushed: the other end waits for these lines
@@ -241,6 +247,65 @@ void TabletSimulator::Enqueue(const InkSample& sample) {
     }
 }
 
+TabletSimulator::Report TabletSimulator::RawOf(KeyLayout::Spot spot) const {
+    const auto [left, top, right, bottom] = options_.area;
+    return Report{left + spot.X * (right - left) / kAreaUnits, top + spot.Y * (bottom - top) / kAreaUnits};
+}
+
+void TabletSimulator::EnqueueHold(KeyLayout::Spot spot, int reports) {
+    if (queue_.empty()) {
+        nextDue_ = Clock::now();
+        queue_.insert(queue_.end(), kApproachReports, Report{});
+    }
+    played_ = 0;
+    queue_.insert(queue_.end(), static_cast<std::size_t>(reports), RawOf(spot));
+    queue_.insert(queue_.end(), kApproachReports, Report{});
+}
+
+const KeyLayout* TabletSimulator::Layout() {
+    if (!layout_) {
+        const std::string path = options_.keysPath.empty() ? platform::ProgramFolder() + "Setting.dat" : options_.keysPath;
+        std::string error;
+        layout_ = KeyLayout::Read(path, options_.layout, error);
+        if (!layout_) Say("error: " + error);
+    }
+    return layout_ ? &*layout_ : nullptr;
+}
+
+// "hold X Y N" in writing-area units, or "hold lower-left N" / "hold upper-right N" for the
+// positioning dots of the layout.
+void TabletSimulator::Hold(const std::string& arg) {
+    std::istringstream in(arg);
+    std::string first;
+    in >> first;
+    std::optional<KeyLayout::Spot> spot;
+    if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) {
+        KeyLayout::Spot s{std::atoi(first.c_str()), 0};
+        if (in >> s.Y) spot = s;
+    } else if (const KeyLayout* layout = Layout()) {
+        spot = layout->Dot(first);
+        if (!spot) Say("error: no dot " + first + " (lower-left, upper-right)");
+    }
+    int reports = 0;
+    if (!spot || !(in >> reports) || reports <= 0) {
+        if (spot) Say("error: usage: hold X Y N | hold lower-left|upper-right N");
+        return;
+    }
+    EnqueueHold(*spot, reports);
+}
+
+void TabletSimulator::Tap(const std::string& name) {
+    const KeyLayout* layout = Layout();
+    if (!layout) return;
+    if (const auto spot = layout->Key(name)) {
+        EnqueueHold(*spot, kTapReports);
+        return;
+    }
+    std::string known;
+    for (const std::string& n : layout->KeyNames()) known += " " + n;
+    Say("error: no key " + name + " in layout " + options_.layout + ":" + known);
+}
+
 int TabletSimulator::PollTimeoutMs() const {
     if (queue_.empty()) return -1;
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nextDue_ - Clock::now()).count();
@@ -298,7 +363,8 @@ bool TabletSimulator::Command(const std::string& line) {
         Plug();
     } else if (verb == "unplug") {
         Unplug();
-    } else if (!plugged_ && (verb == "play" || verb == "write" || verb == "press" || verb == "release")) {
+    } else if (!plugged_ && (verb == "play" || verb == "write" || verb == "hold" || verb == "tap" || verb == "press" ||
+                           verb == "release")) {
         Say("error: no tablet plugged in");
     } else if (verb == "play") {
         int n = 1;
@@ -318,6 +384,10 @@ bool TabletSimulator::Command(const std::string& line) {
             Enqueue(*it);
             i += it->Label.size();
         }
+    } else if (verb == "hold") {
+        Hold(arg);
+    } else if (verb == "tap") {
+        Tap(arg);
     } else if (verb == "press" || verb == "release") {
         if (!SetKey(arg, verb == "press")) {
             Say("error: unknown key " + arg);

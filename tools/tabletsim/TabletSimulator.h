@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pad/PadModels.h"
+#include "tools/tabletsim/KeyLayout.h"
 #include "platform/virtualhid/VirtualHidProtocol.h"
 #include "ink/InkLines.h"
 
@@ -29,14 +30,17 @@ struct SimulatorOptions {
     int inkUnitsPerReport = 12;   // pen speed
     int strokeGapReports = 15;    // pen away between strokes
     int characterGapReports = 70; // and between characters, longer than the recognition pause
+    // The printed layout that hold and tap find dots and keys in, and the file describing it.
+    std::string layout = "M";
+    std::string keysPath;  // empty: Setting.dat in the program folder
     bool plugAtStart = false;
     bool stayAfterInputEnds = false;
 };
 
 // Plays one tablet over the virtual HID socket: answers feature and string requests like the
 // firmware, streams reports made from ink samples at the tablet's rate, and takes commands on
-// standard input (plug, unplug, play N, write <chars>, press/release <key>, quit), reporting what
-// happened on standard output, one line each.
+// standard input (plug, unplug, play N, write <chars>, hold <where> N, tap <key>, press/release
+// <key>, quit), reporting what happened on standard output, one line each.
 class TabletSimulator {
 public:
     TabletSimulator(SimulatorOptions options, std::vector<InkSample> ink);
@@ -61,6 +65,12 @@ private:
     platform::virtualhid::Message Answer(const platform::virtualhid::Message& request);
     std::optional<std::vector<std::uint8_t>> AnswerPayload(const platform::virtualhid::Message& request);
     void Enqueue(const InkSample& sample);
+    // The pen on one spot of the writing area for n reports, then lifted.
+    void EnqueueHold(KeyLayout::Spot spot, int reports);
+    void Hold(const std::string& arg);
+    void Tap(const std::string& name);
+    const KeyLayout* Layout();
+    Report RawOf(KeyLayout::Spot spot) const;
     void SendReport(const Report& report);
     void Broadcast(const platform::virtualhid::Message& message);
     bool Ready() const;
@@ -81,6 +91,7 @@ private:
     std::uint8_t keys_ = 0, auxKeys_ = 0;  // report bytes 4 and 5 before scrambling
     std::string input_;
     std::deque<Report> queue_;
+    std::optional<KeyLayout> layout_;
     std::size_t played_ = 0;
     Clock::time_point nextDue_;
 };

@@ -21,10 +21,15 @@ constexpr const char* kUsage = R"(usage: tabletsim [options]
   --led on|off|MS      ready at once, never, or MS milliseconds after plugging in
   --ink FILE           ink-lines file of characters to play
   --rate N             reports per second (default 100)
+  --layout M|N|Q|blank printed layout whose dots and keys hold and tap use (default M)
+  --keys FILE          data definition file (default Setting.dat in the program folder)
   --plug               plug the tablet in at start
   --stay               keep running when standard input ends
-commands on standard input: plug, unplug, play [N], write TEXT, press KEY, release KEY, quit
-  (keys: delete, select, switch, aux0 .. aux8)
+commands on standard input: plug, unplug, play [N], write TEXT, hold X Y N,
+  hold lower-left|upper-right N, tap KEYNAME, press KEY, release KEY, quit
+  (hold: the pen on a point of the writing area, 0..1024, or on a positioning dot, for N reports,
+   then lifted; tap: a short touch on the printed key of that name, e.g. tap ，
+   keys: delete, select, switch, aux0 .. aux8)
 )";
 
 bool ParseBox(const std::string& text, std::array<int, 4>& box) {
@@ -60,6 +65,10 @@ bool ParseOptions(int argc, char** argv, SimulatorOptions& o, std::string& inkPa
         } else if (opt == "--rate") {
             o.reportsPerSecond = std::atoi(value().c_str());
             if (o.reportsPerSecond <= 0) return false;
+        } else if (opt == "--layout") {
+            o.layout = value();
+        } else if (opt == "--keys") {
+            o.keysPath = value();
         } else if (opt == "--plug") {
             o.plugAtStart = true;
         } else if (opt == "--stay") {
