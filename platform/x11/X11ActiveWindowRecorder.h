@@ -19,10 +19,10 @@ public:
 
     // The window that is active now (0 when none), whether or not it is ours.
     unsigned long ActiveWindow() const;
+    bool WindowManagerRunning() const;
 
 private:
     unsigned int Atom(const char* name) const;
-    bool WindowManagerRunning() const;
     bool Exists(unsigned long window) const;
     void Activate(unsigned long window) const;
 
