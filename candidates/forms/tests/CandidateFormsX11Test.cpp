@@ -205,6 +205,38 @@ TEST_P(CandidateWindowsOnX11, DraggingTheBackgroundMovesOnlyThatWindow) {
     EXPECT_EQ(recorder_->ActiveWindow(), writer_.winId());
 }
 
+TEST_P(CandidateWindowsOnX11, RecordedWindowGetsTheFocusBackUnlessItIsGone) {
+    recorder_->Record();
+    ASSERT_EQ(recorder_->Recorded(), writer_.winId());
+
+    // Something else takes the focus; the hand-back returns it to the field's window.
+    auto other = std::make_unique<QLineEdit>();
+    other->setGeometry(500, 500, 200, 40);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    Click(other.get());
+    ASSERT_TRUE(WaitUntil([&] { return recorder_->ActiveWindow() == other->winId(); }));
+    recorder_->Restore();
+    EXPECT_TRUE(WaitUntil([this] { return recorder_->ActiveWindow() == writer_.winId(); }));
+
+    // Our own windows are never recorded.
+    recorder_->SetOwnWindows({other->winId()});
+    Click(other.get());
+    ASSERT_TRUE(WaitUntil([&] { return recorder_->ActiveWindow() == other->winId(); }));
+    recorder_->Record();
+    EXPECT_EQ(recorder_->Recorded(), writer_.winId());
+
+    // A recorded window that was closed is forgotten, and nothing is activated in its place.
+    recorder_->SetOwnWindows({});
+    recorder_->Record();
+    const auto gone = other->winId();
+    other.reset();
+    Settle(200);
+    recorder_->Restore();
+    EXPECT_EQ(recorder_->Recorded(), 0u);
+    EXPECT_NE(recorder_->ActiveWindow(), gone);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, CandidateWindowsOnX11, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "Openbox" : "NoWindowManager";
