@@ -1,6 +1,8 @@
+#include "candidates/AssociationFile.h"
 #include "candidates/TCizuSearch.h"
 #include "candidates/TPhraseSearch.h"
 #include "penfunc/DataDefinitionErrors.h"
+#include "platform/ProgramFolder.h"
 
 #include "AssociationFixture.h"
 
@@ -100,6 +102,34 @@ TEST_F(AssociationSearch, MissingFileNamesItsPath) {
         EXPECT_NE(std::string(e.what()).find(folder_.Folder() + "Phrase1.phr"), std::string::npos);
     }
     EXPECT_NO_THROW(TCizuSearch{folder_.Folder()});
+}
+
+} // namespace
+
+namespace {
+
+std::size_t NonEmptyLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line != "\r") ++count;
+    }
+    return count;
+}
+
+// The files the build generates must read whole: a line the reader rejected would silently cost
+// the user that character's associations.
+TEST(ShippedAssociationFiles, ReadWithoutSkippedLinesAndAnswerCommonKeys) {
+    const std::string folder = platform::ProgramFolder();
+    for (const char* name : {"CiZu.dat", "Phrase1.phr"}) {
+        EXPECT_EQ(LoadAssociationLines(folder + name).size(), NonEmptyLines(folder + name)) << name;
+    }
+    TCizuSearch words;
+    std::string key = G("国");
+    words.Search(key);
+    EXPECT_GT(platform::CharCount(key), 1u);
+    TPhraseSearch phrases;
+    EXPECT_FALSE(phrases.Search(G("国")).empty());
 }
 
 } // namespace
