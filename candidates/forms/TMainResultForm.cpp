@@ -7,7 +7,7 @@
 namespace scribo::forms {
 namespace {
 
-struct ButtonSpec {
+struct ButtonLayout {
     const char* name;
     QRect geometry;
     int tag;
@@ -17,7 +17,7 @@ struct ButtonSpec {
 };
 
 // The buttons in tag order; a click raises the code of the button's tag.
-const ButtonSpec kButtons[] = {
+const ButtonLayout kButtons[] = {
     {"ResultBtn1", {8, 27, 24, 24}, 21, "", cmPick1, {}},
     {"ResultBtn2", {8, 52, 24, 24}, 22, "", cmPick2, {}},
     {"ResultBtn3", {8, 77, 24, 24}, 23, "", cmPick3, {}},
@@ -34,14 +34,14 @@ const ButtonSpec kButtons[] = {
     {"ReturnBtn", {21, 247, 14, 14}, 34, "回车", cmEnter, Glyph::Return},
 };
 
-struct MenuSpec {
+struct MenuEntry {
     const char* name;
     const char* caption;
     int code;
 };
 
 // The menu in display order.
-const MenuSpec kMenu[] = {
+const MenuEntry kMenu[] = {
     {"N1", "系统设定", cmSettingsMenu}, {"N2", "版权声明", cmAboutMenu},    {"N3", "签名", cmSignatureMenu},
     {"N4", "缩到最小", cmHideMenu},     {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu},
 };
@@ -53,24 +53,24 @@ constexpr QSize kPenGlyph{22, 20};
 
 TMainResultForm::TMainResultForm() : CandidateForm(Skin::Main, kSize, kRightInset) {
     setObjectName("MainResultForm");
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonLayout& entry : kButtons) {
         auto* button = new QToolButton(this);
-        button->setObjectName(spec.name);
-        button->setGeometry(spec.geometry);
-        button->setProperty("Tag", spec.tag);
-        button->setToolTip(QString::fromUtf8(spec.hint));
+        button->setObjectName(entry.name);
+        button->setGeometry(entry.geometry);
+        button->setProperty("Tag", entry.tag);
+        button->setToolTip(QString::fromUtf8(entry.hint));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        if (spec.glyph) {
-            const QSize glyphSize = spec.geometry.size() - QSize(4, 4);
-            button->setIcon(GlyphIcon(*spec.glyph, glyphSize));
+        if (entry.glyph) {
+            const QSize glyphSize = entry.geometry.size() - QSize(4, 4);
+            button->setIcon(GlyphIcon(*entry.glyph, glyphSize));
             button->setIconSize(glyphSize);
         } else {
             button->setFont(CandidateFont(kCandidateFontPixels));
         }
         connect(button, &QToolButton::clicked, this, [this, button] { ResultBtn1Click(button); });
-        if (spec.tag <= 25) resultButtons_[static_cast<std::size_t>(spec.tag - 21)] = button;
-        if (spec.code == cmToggleMode) penMouseButton_ = button;
+        if (entry.tag <= 25) resultButtons_[static_cast<std::size_t>(entry.tag - 21)] = button;
+        if (entry.code == cmToggleMode) penMouseButton_ = button;
     }
     SetPenMode(1);
 
@@ -86,7 +86,7 @@ TMainResultForm::TMainResultForm() : CandidateForm(Skin::Main, kSize, kRightInse
 
     PopupMenuMain = new QMenu(this);
     PopupMenuMain->setObjectName("PopupMenuMain");
-    for (const MenuSpec& item : kMenu) {
+    for (const MenuEntry& item : kMenu) {
         QAction* action = PopupMenuMain->addAction(QString::fromUtf8(item.caption));
         action->setObjectName(item.name);
     }
@@ -101,14 +101,14 @@ void TMainResultForm::RaiseCode(int code) {
 
 void TMainResultForm::ResultBtn1Click(QToolButton* button) {
     const int tag = button->property("Tag").toInt();
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.tag == tag) RaiseCode(spec.code);
+    for (const ButtonLayout& entry : kButtons) {
+        if (entry.tag == tag) RaiseCode(entry.code);
     }
 }
 
 void TMainResultForm::NX_Click(QAction* item) {
-    for (const MenuSpec& spec : kMenu) {
-        if (item->text() == QString::fromUtf8(spec.caption)) RaiseCode(spec.code);
+    for (const MenuEntry& entry : kMenu) {
+        if (item->text() == QString::fromUtf8(entry.caption)) RaiseCode(entry.code);
     }
 }
 
