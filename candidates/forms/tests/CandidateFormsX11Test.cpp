@@ -1,0 +1,246 @@
+// The candidate windows on a real X server, with and without a window manager: a click on them
+// must leave the keyboard focus where the user writes, and dragging moves only the window dragged.
+
+#include "candidates/forms/QtCandidateWindowFactory.h"
+#include "candidates/forms/TLXResultForm.h"
+#include "candidates/forms/TMainResultForm.h"
+#include "candidates/forms/TNoActive.h"
+#include "core/CommandCodes.h"
+#include "platform/Gbk.h"
+#include "platform/x11/X11ActiveWindowRecorder.h"
+
+#include "ink/render/tests/XvfbServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Last: the X11 headers define macros that clash with names in other headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+// Qt's xcb platform talks to D-Bus at start-up, and libdbus keeps one buffer for the life of
+// the process; nothing of ours is hidden by this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace scribo {
+namespace {
+
+class X11Desktop : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server_ = std::make_unique<testing::XvfbServer>();
+        setenv("DISPLAY", server_->Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override {
+        app_.reset();
+        server_.reset();
+    }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "scribo";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<testing::XvfbServer> server_;
+    std::unique_ptr<QApplication> app_;
+};
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11Desktop);
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void Settle(int ms) {
+    WaitUntil([] { return false; }, ms);
+}
+
+// openbox for the length of one test.
+class WindowManager {
+public:
+    WindowManager() {
+        const char* argv[] = {"openbox", "--sm-disable", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        started_ = posix_spawnp(&pid_, "openbox", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~WindowManager() {
+        if (!started_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Started() const { return started_; }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+};
+
+class CandidateWindowsOnX11 : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            manager_ = std::make_unique<WindowManager>();
+            if (!manager_->Started()) GTEST_SKIP() << "openbox is not installed";
+        }
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        recorder_ = std::make_unique<platform::x11::X11ActiveWindowRecorder>();
+        if (GetParam()) {
+            ASSERT_TRUE(WaitUntil([this] { return recorder_->WindowManagerRunning(); })) << "openbox did not start";
+            Settle(1000);  // it announces itself before it has read its configuration
+        }
+
+        // The application the user writes into.
+        field_ = new QLineEdit;
+        writer_.setLayout(new QVBoxLayout);
+        writer_.layout()->addWidget(field_);
+        writer_.setGeometry(100, 100, 300, 80);
+        writer_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&writer_));
+        // The user clicks into the field, as into any application. A window manager that has
+        // only just started may still be taking the window over: click again until it is focused.
+        for (int attempt = 0; attempt < 5 && recorder_->ActiveWindow() != writer_.winId(); ++attempt) {
+            Click(field_);
+            WaitUntil([this] { return recorder_->ActiveWindow() == writer_.winId(); }, 1000);
+        }
+        ASSERT_EQ(recorder_->ActiveWindow(), writer_.winId()) << "the text field never got the focus";
+
+        forms::QtCandidateWindowFactory factory;
+        main_ = factory.CreateMainResultForm();
+        words_ = factory.CreateLXResultForm();
+        main_->OnCommand = [this](int code) { Note(code); };
+        words_->OnCommand = [this](int code) { Note(code); };
+        main_->ShowCandidates(platform::Utf8ToGbk("我们好"));
+        main_->ShowWindow(true);
+        words_->ShowWindow(true);
+        ASSERT_TRUE(WaitUntil([this] { return MainForm().isVisible() && WordForm().isVisible(); }));
+        Settle(300);
+    }
+    void TearDown() override {
+        main_.reset();
+        words_.reset();
+        if (display_) XCloseDisplay(display_);
+    }
+
+    void Note(int code) {
+        if (code != cmCandidateHover) codes_.push_back(code);
+    }
+
+    forms::TMainResultForm& MainForm() { return dynamic_cast<forms::TMainResultForm&>(*main_); }
+    forms::TLXResultForm& WordForm() { return dynamic_cast<forms::TLXResultForm&>(*words_); }
+
+    void PointerTo(QPoint global) {
+        XTestFakeMotionEvent(display_, -1, global.x(), global.y(), 0);
+        XFlush(display_);
+        Settle(50);
+    }
+    void Button(bool down) {
+        XTestFakeButtonEvent(display_, 1, down, 0);
+        XFlush(display_);
+        Settle(50);
+    }
+    void Click(QWidget* widget) {
+        PointerTo(widget->mapToGlobal(widget->rect().center()));
+        Button(true);
+        Button(false);
+    }
+    void TypeLetterA() {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_a), True, 0);
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_a), False, 0);
+        XFlush(display_);
+    }
+
+    std::unique_ptr<WindowManager> manager_;
+    Display* display_ = nullptr;
+    std::unique_ptr<platform::x11::X11ActiveWindowRecorder> recorder_;
+    QWidget writer_;
+    QLineEdit* field_ = nullptr;
+    std::unique_ptr<MainResultView> main_;
+    std::unique_ptr<WordResultView> words_;
+    std::vector<int> codes_;
+};
+
+TEST_P(CandidateWindowsOnX11, ClickingACandidateLeavesTheFocusInTheTextField) {
+    Click(MainForm().findChild<QWidget*>("ResultBtn2"));
+    Click(WordForm().ExtraButton->Cell(1, 0));
+    ASSERT_TRUE(WaitUntil([this] { return codes_.size() == 2; }));
+    EXPECT_EQ(codes_, (std::vector<int>{cmPick2, cmPunctPeriod}));
+
+    Settle(300);
+    EXPECT_EQ(recorder_->ActiveWindow(), writer_.winId());
+    TypeLetterA();
+    EXPECT_TRUE(WaitUntil([this] { return field_->text() == "a"; })) << "typed text went elsewhere";
+}
+
+TEST_P(CandidateWindowsOnX11, DraggingTheBackgroundMovesOnlyThatWindow) {
+    const QPoint mainAt = MainForm().pos(), wordsAt = WordForm().pos();
+    const QPoint start = MainForm().mapToGlobal(QPoint(32, 12));
+    PointerTo(start);
+    Button(true);
+    for (int step = 1; step <= 5; ++step) PointerTo(start + QPoint(-20 * step, 10 * step));
+    Button(false);
+    EXPECT_TRUE(WaitUntil([&] { return MainForm().pos() == mainAt + QPoint(-100, 50); }))
+        << "main window at " << MainForm().pos().x() << "," << MainForm().pos().y();
+    Settle(200);
+    EXPECT_EQ(WordForm().pos(), wordsAt);
+    EXPECT_EQ(recorder_->ActiveWindow(), writer_.winId());
+}
+
+TEST_P(CandidateWindowsOnX11, RecordedWindowGetsTheFocusBackUnlessItIsGone) {
+    recorder_->Record();
+    ASSERT_EQ(recorder_->Recorded(), writer_.winId());
+
+    // Something else takes the focus; the hand-back returns it to the field's window.
+    auto other = std::make_unique<QLineEdit>();
+    other->setGeometry(500, 500, 200, 40);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+    Click(other.get());
+    ASSERT_TRUE(WaitUntil([&] { return recorder_->ActiveWindow() == other->winId(); }));
+    recorder_->Restore();
+    EXPECT_TRUE(WaitUntil([this] { return recorder_->ActiveWindow() == writer_.winId(); }));
+
+    // Our own windows are never recorded.
+    recorder_->SetOwnWindows({other->winId()});
+    Click(other.get());
+    ASSERT_TRUE(WaitUntil([&] { return recorder_->ActiveWindow() == other->winId(); }));
+    recorder_->Record();
+    EXPECT_EQ(recorder_->Recorded(), writer_.winId());
+
+    // A recorded window that was closed is forgotten, and nothing is activated in its place.
+    recorder_->SetOwnWindows({});
+    recorder_->Record();
+    const auto gone = other->winId();
+    other.reset();
+    Settle(200);
+    recorder_->Restore();
+    EXPECT_EQ(recorder_->Recorded(), 0u);
+    EXPECT_NE(recorder_->ActiveWindow(), gone);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, CandidateWindowsOnX11, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Openbox" : "NoWindowManager";
+                         });
+
+} // namespace
+} // namespace scribo

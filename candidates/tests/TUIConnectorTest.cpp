@@ -1,0 +1,331 @@
+#include "candidates/TUIConnector.h"
+#include "core/CommandCodes.h"
+#include "penfunc/DataDefinitionErrors.h"
+#include "platform/fake/ManualClock.h"
+
+#include "AssociationFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace scribo;
+using scribo::testing::G;
+using scribo::testing::U;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// The windows as the user would see them change, written to one journal in UTF-8.
+class RecordingMainView : public MainResultView {
+public:
+    explicit RecordingMainView(Journal& journal) : journal_(journal) {}
+    void ShowCandidates(std::string_view S) override { journal_.push_back("main " + U(std::string(S))); }
+    void ClearCandidates() override { journal_.push_back("main cleared"); }
+    void SetPenMode(int Mode) override { journal_.push_back("pen mode " + std::to_string(Mode)); }
+    void ShowWindow(bool On) override { journal_.push_back(On ? "main shown" : "main hidden"); }
+
+private:
+    Journal& journal_;
+};
+
+class RecordingWordView : public WordResultView {
+public:
+    explicit RecordingWordView(Journal& journal) : journal_(journal) {}
+    void ShowWords(std::string_view S) override { journal_.push_back("words " + U(std::string(S))); }
+    void ClearWords() override { journal_.push_back("words cleared"); }
+    void SetPhrases(const std::vector<std::string>& List) override {
+        std::string line = "phrases";
+        for (const auto& p : List) line += " " + U(p);
+        journal_.push_back(line);
+    }
+    void ShowWindow(bool On) override { journal_.push_back(On ? "words shown" : "words hidden"); }
+
+private:
+    Journal& journal_;
+};
+
+class RecordingWindows : public CandidateWindowFactory {
+public:
+    explicit RecordingWindows(Journal& journal) : journal_(journal) {}
+    std::unique_ptr<MainResultView> CreateMainResultForm() override {
+        return std::make_unique<RecordingMainView>(journal_);
+    }
+    std::unique_ptr<WordResultView> CreateLXResultForm() override {
+        return std::make_unique<RecordingWordView>(journal_);
+    }
+
+private:
+    Journal& journal_;
+};
+
+class Coordinator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_.Write("CiZu.dat",
+                      "好 的 人 看\r\n"
+                      "的 确 话\r\n"
+                      "妤 娟\r\n"
+                      "找 到\r\n");
+        folder_.Write("Phrase1.phr",
+                      "好 好的 好人 好看 \r\n"
+                      "问 问题 \r\n"  // 问 has phrases but no word line
+                      "找 找到 \r\n");
+        connector_ = std::make_unique<TUIConnector>(clock_, windows_, folder_.Folder());
+        connector_->OnCommand = [this](int code) { Raised(code); };
+    }
+
+    void Raised(int code) {
+        if (code == cmSendText) {
+            journal_.push_back("send " + U(connector_->PendingText()));
+        } else if (code == cmReplaceText) {
+            journal_.push_back("replace " + U(connector_->PendingText()));
+        } else if (code == cmBackspace) {
+            journal_.push_back("backspace");
+        } else {
+            journal_.push_back("up " + std::to_string(code));
+        }
+    }
+
+    // Returns what happened since the last call.
+    Journal Take() { return std::exchange(journal_, {}); }
+
+    void ShowResults(const std::vector<std::string>& utf8) {
+        std::vector<std::string> list;
+        for (const auto& r : utf8) list.push_back(G(r));
+        connector_->ShowResults(list);
+    }
+    // Three characters 我们好 whose candidates are known; journal emptied.
+    void ThreeCharacters() {
+        ShowResults({"我找戏", "们门问", "好妤娇"});
+        Take();
+    }
+
+    scribo::testing::AssociationFolder folder_;
+    platform::fake::ManualClock clock_;
+    Journal journal_;
+    RecordingWindows windows_{journal_};
+    std::unique_ptr<TUIConnector> connector_;
+};
+
+TEST_F(Coordinator, ResultIsTypedAtOnceWithCandidatesAndWordsOfTheLastCharacter) {
+    ShowResults({"我找戏", "们门问", "好妤娇"});
+    EXPECT_THAT(Take(), ElementsAre("phrases 好的 好人 好看", "words 好的人看", "main 好妤娇", "send 我们好"));
+    EXPECT_EQ(connector_->CurrentChar(), 2);
+    EXPECT_EQ(U(connector_->TypedText()), "我们好");
+}
+
+TEST_F(Coordinator, ResultWithSingleByteOrEmptyLastCandidateShowsNoWords) {
+    ShowResults({"好妤", "a"});
+    EXPECT_THAT(Take(), ElementsAre("main a", "send 好a"));
+    ShowResults({"好妤", ""});  // the engine found nothing for the last character
+    EXPECT_THAT(Take(), ElementsAre("main ", "send 好"));
+}
+
+TEST_F(Coordinator, StepBackTwiceThenChoosingRetypesTheWholeCorrectedResult) {
+    ThreeCharacters();
+    connector_->StepBack();
+    connector_->StepBack();
+    EXPECT_THAT(Take(), ElementsAre("backspace", "words cleared", "main 们门问", "backspace", "main 我找戏"));
+    EXPECT_EQ(connector_->CurrentChar(), 0);
+
+    connector_->PutCommand(cmPick2);
+    EXPECT_THAT(Take(), ElementsAre("backspace", "main 好妤娇", "send 找们好"));
+    EXPECT_EQ(connector_->CurrentChar(), 2);
+}
+
+TEST_F(Coordinator, CorrectionReplacesThatCharacterNotAnEarlierEqualOne) {
+    ShowResults({"人入", "人入", "好妤"});
+    connector_->StepBack();  // the second 人 is at the cursor
+    Take();
+    connector_->PutCommand(cmPick2);
+    EXPECT_THAT(Take(), ElementsAre("backspace", "backspace", "main 好妤", "send 人入好"));
+}
+
+TEST_F(Coordinator, StepBackPastTheFirstCharacterClearsTheCandidates) {
+    ShowResults({"好妤"});
+    Take();
+    connector_->StepBack();
+    EXPECT_THAT(Take(), ElementsAre("backspace", "words cleared", "main cleared"));
+    connector_->PutCommand(cmPick1);
+    connector_->SwitchCandidate();
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(Coordinator, ChoosingOnTheLastCharacterReplacesItAndLooksUpItsWords) {
+    ThreeCharacters();
+    connector_->PutCommand(cmPick2);
+    EXPECT_THAT(Take(), ElementsAre("phrases", "words 妤娟", "replace 妤"));
+    EXPECT_EQ(U(connector_->TypedText()), "我们妤");
+}
+
+TEST_F(Coordinator, SwitchOnTheLastCharacterReplacesItAtOnce) {
+    ThreeCharacters();
+    connector_->SwitchCandidate();
+    EXPECT_THAT(Take(), ElementsAre("main 妤娇好", "replace 妤", "phrases", "words 妤娟"));
+    EXPECT_EQ(clock_.ActiveTimerCount(), 0);
+}
+
+TEST_F(Coordinator, SwitchOnAnEarlierCharacterRetypesTheResult800msAfterTheLastSwitch) {
+    ThreeCharacters();
+    connector_->StepBack();
+    Take();
+    connector_->SwitchCandidate();
+    clock_.Advance(500);
+    connector_->SwitchCandidate();
+    EXPECT_THAT(Take(), ElementsAre("main 门问们", "replace 门", "main 问们门", "replace 问"));
+    clock_.Advance(799);
+    EXPECT_THAT(Take(), IsEmpty());
+    clock_.Advance(1);
+    EXPECT_THAT(Take(), ElementsAre("backspace", "backspace", "main 好妤娇", "send 我问好"));
+    clock_.Advance(5000);
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(Coordinator, SecondPageOffersCandidatesSixToTen) {
+    ShowResults({"一二三四五六七八九十"});
+    Take();
+    connector_->PutCommand(cmNextPage);
+    EXPECT_THAT(Take(), ElementsAre("main 六七八九十"));
+    connector_->PutCommand(cmPick2);
+    EXPECT_THAT(Take(), ElementsAre("phrases", "words ", "replace 七"));
+    connector_->PutCommand(cmNextPage);
+    EXPECT_THAT(Take(), ElementsAre("main 一二三四五"));
+    EXPECT_TRUE(connector_->FirstPageShown());
+}
+
+TEST_F(Coordinator, PagingWithFiveCandidatesOrFewerKeepsTheButtonsOnTheFirstPage) {
+    ThreeCharacters();
+    connector_->PutCommand(cmNextPage);
+    EXPECT_THAT(Take(), IsEmpty());
+    connector_->PutCommand(cmPick3);
+    EXPECT_THAT(Take(), ElementsAre("phrases", "words ", "replace 娇"));
+}
+
+TEST_F(Coordinator, AssociationWordsChainAndPhrasesEndTheChain) {
+    ThreeCharacters();
+    connector_->PutCommand(cmPickAssociation + 1);  // 的, the first word of the grid
+    EXPECT_THAT(Take(), ElementsAre("phrases", "main cleared", "words 的确话", "send 的"));
+    connector_->PutCommand(cmPickAssociation + 2);  // 话: no word line, the window clears itself
+    EXPECT_THAT(Take(), ElementsAre("phrases", "words ", "send 话"));
+    connector_->PutCommand(cmPickAssociation + 1);
+    EXPECT_THAT(Take(), IsEmpty());
+
+    ThreeCharacters();
+    connector_->PutCommand(cmPickPhrase + 1);
+    EXPECT_THAT(Take(), ElementsAre("words cleared", "main cleared", "send 好人"));
+    connector_->PutCommand(cmPickPhrase);
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(Coordinator, PhrasesOfAKeyWithoutWordsCannotBePicked) {
+    ShowResults({"问"});
+    EXPECT_THAT(Take(), ElementsAre("phrases 问题", "words ", "main 问", "send 问"));
+    connector_->PutCommand(cmPickPhrase);
+    EXPECT_THAT(Take(), IsEmpty());
+}
+
+TEST_F(Coordinator, ChoicesThatDoNotExistDoNothing) {
+    ThreeCharacters();
+    for (int code : {cmPickAssociation, cmPickAssociation + 4, cmPickAssociationLast, cmPickPhrase + 3,
+                     cmPickPhraseLast, cmPick4, cmPick5}) {
+        connector_->PutCommand(code);
+        EXPECT_THAT(Take(), IsEmpty()) << code;
+    }
+}
+
+TEST_F(Coordinator, PunctuationIsTypedWithoutTouchingTheCandidates) {
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {{cmPunctComma, "，"}, {cmPunctPeriod, "。"}, {cmPunctExclaim, "！"}, {cmPunctQuestion, "？"}};
+    ThreeCharacters();
+    for (const auto& c : cases) {
+        connector_->PutCommand(c.code);
+        EXPECT_THAT(Take(), ElementsAre(std::string("send ") + c.text));
+    }
+    EXPECT_EQ(connector_->CurrentChar(), 2);
+    EXPECT_EQ(U(connector_->PageText()), "好妤娇");
+}
+
+TEST_F(Coordinator, CorrectingAfterPunctuationKeepsThePunctuationAfterTheResult) {
+    ThreeCharacters();
+    connector_->PutCommand(cmPunctComma);
+    Take();
+    connector_->PutCommand(cmPick2);  // the cursor is after the comma: the result is retyped
+    EXPECT_THAT(Take(), ElementsAre("backspace", "backspace", "backspace", "backspace", "main 好妤娇", "send 我们妤，"));
+
+    connector_->StepBack();  // takes the comma; 妤 is at the cursor again
+    EXPECT_THAT(Take(), ElementsAre("backspace", "words cleared", "main 好妤娇"));
+    connector_->SwitchCandidate();
+    EXPECT_THAT(Take(), ElementsAre("main 妤娇好", "replace 妤", "phrases", "words 妤娟"));
+}
+
+TEST_F(Coordinator, WindowsShowAndHideOnlyWhenTheyChangeAndAssociationOffShowsOnlyTheMainWindow) {
+    connector_->PutCommand(cmShowCandidates);
+    connector_->PutCommand(cmShowCandidates);
+    EXPECT_THAT(Take(), ElementsAre("main shown", "words shown"));
+    for (int hide : {cmHideCandidates, cmHideButton, cmHideMenu}) {
+        connector_->PutCommand(hide);
+        EXPECT_THAT(Take(), ElementsAre("main hidden", "words hidden")) << hide;
+        connector_->PutCommand(hide);
+        EXPECT_THAT(Take(), IsEmpty());
+        connector_->PutCommand(cmShowCandidates);
+        Take();
+    }
+    connector_->PutCommand(cmHideCandidates);
+    connector_->Association = false;
+    connector_->PutCommand(cmShowCandidates);
+    EXPECT_THAT(Take(), ElementsAre("main hidden", "words hidden", "main shown"));
+    ShowResults({"好"});
+    EXPECT_THAT(Take(), ElementsAre("phrases 好的 好人 好看", "words 好的人看", "main 好", "send 好"));
+}
+
+TEST_F(Coordinator, AutoHideFollowsTheLastPointOrCommand) {
+    connector_->SetAutoHide(true);
+    connector_->PutCommand(cmShowCandidates);
+    Take();
+    clock_.Advance(7000);
+    connector_->PutPoint(100, 100, 0);
+    clock_.Advance(7000);
+    connector_->PutCommand(cmCandidateHover);
+    clock_.Advance(7999);
+    EXPECT_THAT(Take(), ElementsAre("up 127"));
+    clock_.Advance(1);
+    EXPECT_THAT(Take(), ElementsAre("main hidden", "words hidden"));
+    EXPECT_FALSE(connector_->WindowsShown());
+
+    connector_->SetAutoHide(false);
+    connector_->PutCommand(cmShowCandidates);
+    clock_.Advance(60000);
+    EXPECT_THAT(Take(), ElementsAre("main shown", "words shown"));
+}
+
+TEST_F(Coordinator, CodesThatAreNotItsOwnGoUpUnchanged) {
+    for (int code : {cmCandidateHover, cmBackspace, 250, cmEnterAlt, 299, 300, cmSignatureButton, cmSettingsButton,
+                     cmToggleMode, 349, 350, cmSettingsMenu, cmExitMenu, cmPositionKeys, 399, 450, 114}) {
+        connector_->PutCommand(code);
+        if (code == cmBackspace) {
+            EXPECT_THAT(Take(), ElementsAre("backspace"));
+        } else {
+            EXPECT_THAT(Take(), ElementsAre("up " + std::to_string(code)));
+        }
+    }
+}
+
+TEST_F(Coordinator, WindowClicksReachTheCoordinatorAndPenModeReachesTheMainWindow) {
+    ThreeCharacters();
+    connector_->MainForm().OnCommand(cmPick2);
+    connector_->WordForm().OnCommand(cmPunctPeriod);
+    connector_->SetPenMode(0);
+    EXPECT_THAT(Take(), ElementsAre("phrases", "words 妤娟", "replace 妤", "send 。", "pen mode 0"));
+}
+
+TEST_F(Coordinator, MissingDictionaryMeansNoCoordinator) {
+    std::filesystem::remove(folder_.Folder() + "CiZu.dat");
+    EXPECT_THROW(TUIConnector(clock_, windows_, folder_.Folder()), EFileOpenError);
+}
+
+} // namespace

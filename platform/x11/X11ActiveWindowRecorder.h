@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ActiveWindowRecorder.h"
+
+struct xcb_connection_t;
+
+namespace scribo::platform::x11 {
+
+// The active window on an X11 desktop. With a window manager running that is _NET_ACTIVE_WINDOW,
+// and handing it back is a request to the manager; without one it is the input focus, set
+// directly. Uses the connection of the running Qt application (xcb platform).
+class X11ActiveWindowRecorder : public ActiveWindowRecorder {
+public:
+    X11ActiveWindowRecorder();
+
+    void Record() override;
+    void Restore() override;
+    unsigned long Recorded() const override { return recorded_; }
+
+    // The window that is active now (0 when none), whether or not it is ours.
+    unsigned long ActiveWindow() const;
+    bool WindowManagerRunning() const;
+
+private:
+    unsigned int Atom(const char* name) const;
+    bool Exists(unsigned long window) const;
+    void Activate(unsigned long window) const;
+
+    xcb_connection_t* connection_;
+    unsigned long root_;
+    unsigned long recorded_ = 0;
+};
+
+} // namespace scribo::platform::x11
