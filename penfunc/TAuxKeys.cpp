@@ -76,7 +76,7 @@ void TAuxKeys::Execute(int code) {
     switch (code) {
     case cmFnWeb: Desktop_.OpenUrl("http://" + WebAddress_); break;
     case cmFnMail: Desktop_.OpenUrl("mailto:"); break;
-    case cmFnShutDown: Desktop_.PowerOff(); break;
+    case cmFnShutDown: Desktop_.ShutDown(); break;
     case cmFnVolumeUp: Mixer_.SetVolume(std::min(Mixer_.Volume() + 5, 100)); break;
     case cmFnVolumeDown: Mixer_.SetVolume(std::max(Mixer_.Volume() - 5, 0)); break;
     case cmFnMute: Mixer_.SetMute(!Mixer_.Mute()); break;

@@ -15,7 +15,7 @@ public:
     virtual void OpenUrl(const std::string& url) = 0;
     virtual void StartCalculator() = 0;
     // Asks the system to power off; whether the request was accepted.
-    virtual bool PowerOff() = 0;
+    virtual bool ShutDown() = 0;
     // The program that opens web pages on this desktop, to be started without arguments.
     virtual std::string FindBrowser() = 0;
 };

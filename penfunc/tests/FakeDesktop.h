@@ -35,7 +35,7 @@ struct FakeDesktop : platform::DesktopActions {
 
     void OpenUrl(const std::string& url) override { Done.push_back("open " + url); }
     void StartCalculator() override { Done.push_back("calculator"); }
-    bool PowerOff() override {
+    bool ShutDown() override {
         Done.push_back("power off");
         return true;
     }

@@ -12,7 +12,7 @@
 #include "platform/x11/RootImage.h"
 #include "platform/x11/XTestPointer.h"
 
-#include "ink/render/tests/XvfbServer.h"
+#include "platform/x11/tests/XvfbDesktop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,28 +44,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace scribo {
 namespace {
 
-class X11Desktop : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server_ = std::make_unique<testing::XvfbServer>();
-        setenv("DISPLAY", server_->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        app_.reset();
-        server_.reset();
-    }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<testing::XvfbServer> server_;
-    std::unique_ptr<QApplication> app_;
-};
-
-::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11Desktop);
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XvfbDesktop);
 
 // Runs the event loop until done() holds or timeoutMs pass; whether it held.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {

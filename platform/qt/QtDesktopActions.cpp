@@ -73,7 +73,7 @@ void QtDesktopActions::StartCalculator() {
 
 // logind powers off at once unless a program holds a blocking inhibitor or other users are logged
 // in; interactive is false so no password dialog can appear behind the input system's windows.
-bool QtDesktopActions::PowerOff() {
+bool QtDesktopActions::ShutDown() {
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
                                                        "org.freedesktop.login1.Manager", "PowerOff");
     call << false;

@@ -17,7 +17,7 @@ public:
 
     void OpenUrl(const std::string& url) override;
     void StartCalculator() override;
-    bool PowerOff() override;
+    bool ShutDown() override;
     // The program of the default browser's desktop entry; empty when there is none.
     std::string FindBrowser() override;
 };
