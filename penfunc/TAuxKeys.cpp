@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
+#include <utility>
 
 namespace scribo {
 
@@ -43,10 +44,9 @@ TAuxKeys::TAuxKeys(platform::VolumeMixer& mixer, platform::DesktopActions& deskt
     for (int number = 1; std::getline(in, line); ++number) {
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;  // sections, comments, blank lines
-        KeyList_.emplace_back(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)));
-        KeyLines_.push_back(number);
+        KeyList_.push_back({Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), number});
     }
-    if (const auto* web = FindKey("WEB_ADDRESS"); web && !web->second.empty()) WebAddress_ = web->second;
+    if (const auto* web = FindKey("WEB_ADDRESS"); web && !web->Value.empty()) WebAddress_ = web->Value;
 
     // Arms the three first-write flags; nothing reaches the mixer.
     Mixer_.SetMute(!Mixer_.Mute());
@@ -54,8 +54,8 @@ TAuxKeys::TAuxKeys(platform::VolumeMixer& mixer, platform::DesktopActions& deskt
     Mixer_.SetBalance(50);
 }
 
-const std::pair<std::string, std::string>* TAuxKeys::FindKey(const std::string& name) const {
-    const auto it = std::ranges::find_if(KeyList_, [&](const auto& key) { return SameName(key.first, name); });
+const TAuxKeys::KeyLine* TAuxKeys::FindKey(const std::string& name) const {
+    const auto it = std::ranges::find_if(KeyList_, [&](const KeyLine& key) { return SameName(key.Name, name); });
     return it == KeyList_.end() ? nullptr : &*it;
 }
 
@@ -63,11 +63,11 @@ void TAuxKeys::PutPoint(int, int, int State) {
     if ((State & kAuxKeyPressedBase) == 0) return;
     const auto* key = FindKey("A" + std::to_string(State & 511));
     if (!key) return;
-    const std::string& value = key->second;
+    const std::string& value = key->Value;
     int code = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), code);
     if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
-        throw EConvertError(value, KeyLines_[static_cast<std::size_t>(key - KeyList_.data())]);
+        throw EConvertError(value, key->Line);
     }
     Execute(code);
 }

@@ -6,7 +6,6 @@
 #include "platform/VolumeMixer.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace scribo {
@@ -33,12 +32,17 @@ public:
     TssVolumeController& Mixer() { return Mixer_; }
 
 private:
+    struct KeyLine {
+        std::string Name;
+        std::string Value;
+        int Line;  // 1-based, for the error message's log
+    };
+
     // The first line of that name (names compare without regard to case); null when none.
-    const std::pair<std::string, std::string>* FindKey(const std::string& name) const;
+    const KeyLine* FindKey(const std::string& name) const;
     void Execute(int code);
 
-    std::vector<std::pair<std::string, std::string>> KeyList_;
-    std::vector<int> KeyLines_;
+    std::vector<KeyLine> KeyList_;
     std::string WebAddress_ = kDefaultWebAddress;
     TssVolumeController Mixer_;
     platform::DesktopActions& Desktop_;
