@@ -73,6 +73,13 @@ protected:
         Pump(50);
     }
 
+    void ClickAt(QPoint p) {
+        WarpPointerTo(p);
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XSync(display_, False);
+    }
+
     void PressCtrlV() {
         const KeyCode ctrl = XKeysymToKeycode(display_, XK_Control_L);
         const KeyCode v = XKeysymToKeycode(display_, XK_v);
@@ -154,7 +161,35 @@ std::vector<std::vector<std::pair<int, int>>> Signature() {
     return {wave, loop, {{340, 680}, {760, 660}}};
 }
 
+// A window manager for one test: started, waited for until it manages the screen, ended after.
+class WindowManager {
+public:
+    explicit WindowManager(Display* display) : display_(display) {
+        process_.start("openbox", {"--sm-disable"});
+        const Atom selection = XInternAtom(display_, "WM_S0", False);
+        running_ = process_.waitForStarted(5000) &&
+                   PumpUntil([&] { return XGetSelectionOwner(display_, selection) != 0; }, 10000);
+    }
+    ~WindowManager() {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) process_.kill();
+        process_.waitForFinished(3000);
+    }
+    bool Running() const { return running_; }
+
+private:
+    Display* display_;
+    QProcess process_;
+    bool running_ = false;
+};
+
+// The whole road as a user takes it, under a window manager: another program has the focus, the
+// user signs, clicks send on the tool window, and the picture lands in that program. The focus
+// must never move to the signature windows, or the paste would go nowhere.
 TEST_F(OnX11, ASignatureIsPastedIntoAnotherProgramAsA24BitPicture) {
+    WindowManager manager(display_);
+    if (!manager.Running()) GTEST_SKIP() << "openbox is not installed";
+
     const std::string report = ::testing::TempDir() + "paste-report.txt";
     const std::string pasted = std::filesystem::current_path() / "signature-pasted.png";
     std::remove(report.c_str());
@@ -176,7 +211,18 @@ TEST_F(OnX11, ASignatureIsPastedIntoAnotherProgramAsA24BitPicture) {
     sign.Pen().SetPenWidth(4);
     sign.Reset();
     sign.ShowSurface();
-    Pump(200);
+    auto* tool = dynamic_cast<TSignToolForm*>(&sign.SignOnRcv().ToolWindow());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return tool->isVisible() && tool->windowHandle()->isExposed(); }));
+    Pump(300);
+
+    // Clicks on the surface and on the tool window's buttons leave the focus where it was.
+    ClickAt(QPoint(200, 200));
+    ClickAt(tool->findChild<QPushButton*>("SpeedButton2")->mapToGlobal(QPoint(30, 12)));
+    Pump(300);
+    EXPECT_EQ(QApplication::activeWindow(), nullptr) << "a signature window took the focus";
+    EXPECT_TRUE(raised.empty());
+
     for (const auto& stroke : Signature()) {
         for (auto [x, y] : stroke) sign.PutPoint(x, y, 0);
         sign.PutPoint(0, 0, 0);
@@ -184,19 +230,23 @@ TEST_F(OnX11, ASignatureIsPastedIntoAnotherProgramAsA24BitPicture) {
     Pump(200);
     platform::x11::GrabRoot(display_, QRect(0, 0, 1024, 768)).save("signature-mode.png");
 
-    sign.PutPoint(0, 0, 2);
-    sign.PutPoint(0, 0, 4);  // select released: send
+    auto* send = tool->findChild<QPushButton*>("SendBtn");
+    ASSERT_TRUE(send->isEnabled());
+    ClickAt(send->mapToGlobal(send->rect().center()));
+    ASSERT_TRUE(PumpUntil([&] { return raised.size() == 2; }));
     EXPECT_EQ(raised, (std::vector<int>{cmSignExit, cmPaste}));
-    ASSERT_TRUE(PumpUntil([&] { return fixture.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_FALSE(tool->isVisible());
+    ASSERT_TRUE(PumpUntil([&] { return fixture.state() == QProcess::NotRunning; }, 10000))
+        << "the paste did not reach the program that had the focus";
 
     std::ifstream in(report);
     int width = 0, height = 0, bits = 0;
     in >> width >> height >> bits;
-    // The ink spans x 300..~791 and y 450..780 of the writing area; 768/1024 vertically on screen.
     const platform::Canvas* picture = sign.BmpRcv().Picture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(width, picture->GetSize().Width);
     EXPECT_EQ(height, picture->GetSize().Height);
+    // The ink spans about 490 x 330 writing-area units, 768/1024 of that vertically on screen.
     EXPECT_GT(width, 450);
     EXPECT_GT(height, 200);
     EXPECT_EQ(bits, 24);
