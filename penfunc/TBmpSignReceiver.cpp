@@ -1,0 +1,97 @@
+#include "penfunc/TBmpSignReceiver.h"
+
+#include "core/CommandCodes.h"
+#include "ink/TPenPoint.h"
+
+#include <algorithm>
+#include <array>
+
+namespace scribo {
+
+using namespace platform;
+
+namespace {
+constexpr Rect kNoBounds{65535, 65535, 0, 0};
+}
+
+TBmpSignReceiver::TBmpSignReceiver(const Screen& screen, BitmapFactory& bitmaps, PictureClipboard& clipboard)
+    : Screen_(screen), Bitmaps_(bitmaps), Clipboard_(clipboard), Pen_(screen, bitmaps), Bounds_(kNoBounds) {
+    ClearWorkBitmap();
+}
+
+void TBmpSignReceiver::ClearWorkBitmap() {
+    const Size size = Screen_.ScreenSize();
+    if (!WorkBitmap_ || WorkBitmap_->GetSize() != size) WorkBitmap_ = Bitmaps_.CreateBitmap(size);
+    WorkBitmap_->SetBrushColour(BackColor);
+    WorkBitmap_->SetPenColour(BackColor);
+    const std::array<Point, 4> corners{Point{0, 0}, Point{size.Width, 0}, Point{size.Width, size.Height},
+                                       Point{0, size.Height}};
+    WorkBitmap_->FillPolygon(corners);
+    Pen_.SetTargetCanvas(WorkBitmap_.get());
+}
+
+void TBmpSignReceiver::Reset() {
+    Points_.SetCount(0);
+    ClearWorkBitmap();
+    Bounds_ = kNoBounds;
+    Pen_.PenUp();
+}
+
+void TBmpSignReceiver::PutPoint(int X, int Y, int) {
+    if (Points_.Count() == 0) {
+        if (X == 0 && Y == 0) return;
+        RaiseCommand(cmSignPenSync);
+    }
+    Points_.AddPoint(PackPoint(X, Y));
+}
+
+void TBmpSignReceiver::GrowBounds(int X, int Y) {
+    if (X == 0 && Y == 0) return;
+    const Size screen = Screen_.ScreenSize();
+    const int sx = X * screen.Width / TRGBSign::kWritingAreaUnits;
+    const int sy = Y * screen.Height / TRGBSign::kWritingAreaUnits;
+    const int m = Pen_.PenWidth() + kMargin;
+    Bounds_.Left = std::min(Bounds_.Left, sx - m);
+    Bounds_.Right = std::max(Bounds_.Right, sx + m);
+    Bounds_.Top = std::min(Bounds_.Top, sy - m);
+    Bounds_.Bottom = std::max(Bounds_.Bottom, sy + m);
+}
+
+Rect TBmpSignReceiver::CroppedBounds() const {
+    const Size screen = Screen_.ScreenSize();
+    return {std::max(Bounds_.Left, 0), std::max(Bounds_.Top, 0), std::min(Bounds_.Right, screen.Width - 1),
+            std::min(Bounds_.Bottom, screen.Height - 1)};
+}
+
+void TBmpSignReceiver::BuildPicture() {
+    if (Points_.Count() == 0) return;
+    ClearWorkBitmap();
+    Pen_.PenUp();
+    for (int i = 0; i < Points_.Count(); ++i) {
+        const TPenPoint p = TPenPoint::FromPacked(Points_.GetPoint(i));
+        GrowBounds(p.X, p.Y);
+        Pen_.DrawPoint(p.X, p.Y);
+    }
+    Points_.SetCount(0);
+
+    const Rect crop = CroppedBounds();
+    if (ShrinkScale == 0) ShrinkScale = 10;
+    // Ink wholly off the screen leaves nothing to crop; a picture is never less than one pixel.
+    const int width = std::max(crop.Width() * 10 / ShrinkScale, 1);
+    const int height = std::max(crop.Height() * 10 / ShrinkScale, 1);
+    Picture_ = Bitmaps_.CreateBitmap({width, height});
+    Picture_->CopyRect(Rect::FromSize(0, 0, width, height), *WorkBitmap_, crop);
+
+    ClearWorkBitmap();
+    Bounds_ = kNoBounds;
+    Pen_.PenUp();
+}
+
+bool TBmpSignReceiver::CopyToClipboard() {
+    BuildPicture();
+    if (!Picture_) return false;
+    Clipboard_.SetPicture(*Picture_);
+    return true;
+}
+
+} // namespace scribo
