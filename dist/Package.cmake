@@ -6,13 +6,15 @@ set(CPACK_PACKAGE_NAME scribo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Scribo developers <scribo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Chinese handwriting input for pen tablets")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Chinese handwriting input for pen tablets
- Write anywhere on a pen tablet and see the ink live over the screen; after a short pause the
- characters are cut apart, recognised by the Glyphex engine and typed into the focused X11
- application, with candidate windows for corrections and word association, spoken
- proofreading, a pen-as-mouse mode and printed virtual keys.
- .
- Includes the tablet simulator tabletsim and the engine's command-line front end glyphex.")
+# The long description; CPack puts the summary line before it and formats it for the control file.
+set(CPACK_PACKAGE_DESCRIPTION "Write anywhere on a pen tablet and see the ink live over the screen;
+after a short pause the characters are cut apart, recognised by the Glyphex
+engine and typed into the focused X11 application, with candidate windows for
+corrections and word association, spoken proofreading, a pen-as-mouse mode and
+printed virtual keys.
+
+Includes the tablet simulator tabletsim and the engine's command-line front
+end glyphex.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
