@@ -24,7 +24,7 @@ constexpr int kStep = 6;
 
 const std::vector<PlacedStroke>& TenCharacterGroup() {
     static const std::vector<PlacedStroke> strokes = [] {
-        static const auto all = ReadInkLines(SCRIBO_SOURCE_DIR "/../shared/data/tomoe-ja.ink.tsv");
+        static const auto all = ReadInkLines(SCRIBO_SOURCE_DIR "/data/samples/tomoe-ja.ink.tsv");
         if (!all) {
             std::fprintf(stderr, "bench_databuffer: cannot read the sample file\n");
             std::exit(1);

@@ -53,7 +53,7 @@ std::string WrittenAs(const TCharRecord& found, const std::vector<PlacedStroke>&
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : SCRIBO_SOURCE_DIR "/../shared/data/tomoe-ja.ink.tsv";
+    const std::string path = argc > 1 ? argv[1] : SCRIBO_SOURCE_DIR "/data/samples/tomoe-ja.ink.tsv";
     const std::string text = argc > 2 ? argv[2] : kDefaultText;
 
     const auto all = ReadInkLines(path);

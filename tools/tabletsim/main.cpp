@@ -1,6 +1,7 @@
 // tabletsim: plays one of the supported tablets over the virtual HID socket, so that Scribo and
 // Padwright can be run and tested without a tablet (SCRIBO_TABLET=virtual:<socket>).
 #include "tools/tabletsim/TabletSimulator.h"
+#include "platform/ProgramFolder.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,7 @@ constexpr const char* kUsage = R"(usage: tabletsim [options]
   --area L,T,R,B       where characters are written, raw units (default 159,383,1356,1316)
   --led on|off|MS      ready at once, never, or MS milliseconds after plugging in
   --ink FILE           ink-lines file of characters to play
+                       (default samples/tomoe-ja.ink.tsv in the program folder)
   --rate N             reports per second (default 100)
   --layout M|N|Q|blank printed layout whose dots and keys hold and tap use (default M)
   --keys FILE          data definition file (default Setting.dat in the program folder)
@@ -85,7 +87,7 @@ bool ParseOptions(int argc, char** argv, SimulatorOptions& o, std::string& inkPa
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     SimulatorOptions options;
-    std::string inkPath = TABLETSIM_DEFAULT_INK;
+    std::string inkPath = platform::ProgramFolder() + "samples/tomoe-ja.ink.tsv";
     if (!ParseOptions(argc, argv, options, inkPath)) {
         std::cerr << kUsage;
         return 2;

@@ -22,12 +22,12 @@ struct Pt {
     int x, y, state;
 };
 
-const std::string kInk = std::string(SCRIBO_SOURCE_DIR) + "/../shared/data/tomoe-ja.ink.tsv";
+const std::string kInk = std::string(SCRIBO_SOURCE_DIR) + "/data/samples/tomoe-ja.ink.tsv";
 
 class TabletSim : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(kInk)) << "the handwriting samples belong beside the source tree: " << kInk;
+        ASSERT_TRUE(std::filesystem::exists(kInk)) << "the handwriting samples belong in the source tree: " << kInk;
         char pattern[] = "/tmp/scribo-tabletsim-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         folder_ = pattern;
