@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "writingpad/PadPlacement.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@ const QColor kPaper(250, 249, 244);
 const QColor kKeyFace(231, 236, 244);
 const QColor kKeyEdge(120, 135, 160);
 const QColor kInk(20, 40, 120);
+const QColor kGuide(200, 196, 182);
 } // namespace
 
 WritingPadWindow::WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std::vector<PrintedKey> keys,
@@ -226,23 +228,41 @@ bool WritingPadWindow::HandleTouch(QEvent* event) {
     return true;
 }
 
+// A faint cross through the middle of the free field above the keys helps to size a character.
+void WritingPadWindow::DrawWritingField(QPainter& painter) const {
+    int fieldBottom = static_cast<int>(kUnits);
+    for (const PrintedKey& key : keys_) fieldBottom = std::min(fieldBottom, key.Region.Top);
+    const QRectF field(ToWidget(QPointF(0, 0)), ToWidget(QPointF(kUnits, fieldBottom)));
+    painter.setPen(QPen(kGuide, 1, Qt::DashLine));
+    painter.drawLine(QPointF(field.center().x(), field.top() + 8), QPointF(field.center().x(), field.bottom() - 8));
+    painter.drawLine(QPointF(field.left() + 8, field.center().y()), QPointF(field.right() - 8, field.center().y()));
+    painter.setPen(QPen(kKeyEdge, 1));
+    painter.drawLine(QPointF(field.left(), field.bottom()), QPointF(field.right(), field.bottom()));
+}
+
+void WritingPadWindow::DrawKey(QPainter& painter, const PrintedKey& key) const {
+    const QRectF box = ToWidget(key.Region).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(kKeyEdge, 1));
+    painter.setBrush(kKeyFace);
+    painter.drawRoundedRect(box, 3, 3);
+    // The caption as large as the key allows, shrunk until it fits its width.
+    const QString caption = QString::fromStdString(key.Caption);
+    QFont font = painter.font();
+    int size = std::clamp(static_cast<int>(box.height() * 0.5), 6, 40);
+    font.setPixelSize(size);
+    while (size > 6 && QFontMetricsF(font).horizontalAdvance(caption) > box.width() - 2) font.setPixelSize(--size);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, caption);
+}
+
 void WritingPadWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), kPaper);
 
-    QFont font = painter.font();
-    const double keyHeight = height() * 72.0 / kUnits;
-    font.setPixelSize(std::clamp(static_cast<int>(keyHeight * 0.45), 7, 40));
-    painter.setFont(font);
-    for (const PrintedKey& key : keys_) {
-        const QRectF box = ToWidget(key.Region).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(kKeyEdge, 1));
-        painter.setBrush(kKeyFace);
-        painter.drawRoundedRect(box, 3, 3);
-        painter.setPen(Qt::black);
-        painter.drawText(box, Qt::AlignCenter, QString::fromStdString(key.Caption));
-    }
+    DrawWritingField(painter);
+    for (const PrintedKey& key : keys_) DrawKey(painter, key);
 
     painter.setPen(QPen(kInk, std::max(2.0, width() / 140.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 namespace scribo {
 
 // The on-screen writing pad for users without a supported tablet. Its whole client area is the
@@ -61,6 +63,8 @@ private:
     void Move(Source source, QPointF pos);
     void Up(Source source);
     bool HandleTouch(QEvent* event);
+    void DrawWritingField(QPainter& painter) const;
+    void DrawKey(QPainter& painter, const PrintedKey& key) const;
     QPointF ToUnits(QPointF pos) const;
     QRectF ToWidget(const TRegion& region) const;
     QPointF ToWidget(QPointF units) const;
