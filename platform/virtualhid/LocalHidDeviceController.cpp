@@ -52,17 +52,4 @@ void LocalHidDeviceController::Plug(std::shared_ptr<LocalHidDevice> device) {
     RaiseDeviceChange();
 }
 
-void LocalHidDeviceController::Unplug(LocalHidDevice& device) {
-    const auto it = std::find_if(devices_.begin(), devices_.end(), [&](const auto& d) { return d.get() == &device; });
-    if (it == devices_.end()) return;
-    // Kept alive until the unplug handler has returned, as the interface promises.
-    const std::shared_ptr<LocalHidDevice> keep = *it;
-    devices_.erase(it);
-    if (keep->HasInputSink()) {
-        keep->SetInputSink(nullptr);
-        if (onUnplug_) onUnplug_(*keep);
-    }
-    RaiseDeviceChange();
-}
-
 } // namespace scribo::platform::virtualhid

@@ -38,14 +38,14 @@ public:
     ~LocalHidDeviceController() override;
 
     void SetOnDeviceChange(DeviceChangeHandler handler) override;
-    void SetOnUnplug(UnplugHandler handler) override { onUnplug_ = std::move(handler); }
+    // Nothing is ever unplugged: the devices stay for the controller's life.
+    void SetOnUnplug(UnplugHandler) override {}
     void SetOnData(DataHandler handler) override { onData_ = std::move(handler); }
     void Enumerate(const EnumerateCallback& callback) override;
     bool CheckOut(HidDevice& device) override;
     void CheckIn(HidDevice& device) override;
 
     void Plug(std::shared_ptr<LocalHidDevice> device);
-    void Unplug(LocalHidDevice& device);
 
 private:
     void RaiseDeviceChange();
@@ -53,7 +53,6 @@ private:
 
     std::vector<std::shared_ptr<LocalHidDevice>> devices_;
     DeviceChangeHandler onChange_;
-    UnplugHandler onUnplug_;
     DataHandler onData_;
 };
 
