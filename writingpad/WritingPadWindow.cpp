@@ -51,6 +51,7 @@ WritingPadWindow::WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std
 }
 
 WritingPadWindow::~WritingPadWindow() {
+    if (saveTimer_.isActive()) SavePlacement();
     // A stroke in progress must end at the tablet, or the pad controller would wait for it.
     if (tablet_->PenIsDown()) Guarded([this] { tablet_->PenUp(); });
 }
@@ -184,8 +185,10 @@ void WritingPadWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void WritingPadWindow::tabletEvent(QTabletEvent* event) {
-    // The pen writes while it presses: a hovering pen moves over the pad without ink.
-    const bool touching = event->type() != QEvent::TabletRelease && event->pressure() > 0.0;
+    // The pen writes while it presses: a hovering pen moves over the pad without ink. A pen
+    // without pressure levels only says that its tip is down.
+    const bool touching = event->type() != QEvent::TabletRelease &&
+                          (event->pressure() > 0.0 || event->buttons().testFlag(Qt::LeftButton));
     if (touching && source_ != Source::Tablet) Down(Source::Tablet, event->position());
     else if (touching) Move(Source::Tablet, event->position());
     else if (source_ == Source::Tablet) Up(Source::Tablet);
