@@ -32,6 +32,8 @@ public:
     ~WritingPadWindow() override;
 
     const std::vector<PrintedKey>& Keys() const { return keys_; }
+    // The pad controller holds the pad's tablet: no real tablet was there before it.
+    bool InUse() const { return tablet_->HasInputSink(); }
     // The ink drawn on the pad disappears this long after the pen left it, as the character is
     // recognised after the same pause (the program sets its recognition interval here).
     void SetInkPauseMs(int ms) { inkTimer_.setInterval(ms); }

@@ -2,6 +2,7 @@
 #include "pad/PadController.h"
 #include "pad/PadModels.h"
 #include "penfunc/TDataTrigger.h"
+#include "platform/virtualhid/ChainedHidDeviceController.h"
 #include "writingpad/PadPlacement.h"
 #include "writingpad/PrintedKeys.h"
 #include "writingpad/WritingPad.h"
@@ -232,6 +233,29 @@ TEST_F(WritingPadTest, EitherEndMayGoFirst) {
     ASSERT_FALSE(raised.empty());
     EXPECT_EQ(raised.back(), (Point{0, 0, 0}));
     EXPECT_EQ(raised[raised.size() - 2], (Point{120, 220, 0}));
+}
+
+TEST(WritingPadFallback, ARealTabletIsTakenBeforeThePad) {
+    using platform::virtualhid::ChainedHidDeviceController;
+    using platform::virtualhid::LocalHidDeviceController;
+    ConfigFolder config;
+    for (const bool tabletPlugged : {true, false}) {
+        auto usb = std::make_unique<LocalHidDeviceController>();
+        // Stands in for a real tablet: the same model, from the component asked first.
+        auto tablet = std::make_shared<WritingPadTablet>();
+        if (tabletPlugged) usb->Plug(tablet);
+        WritingPad pad = CreateWritingPad();
+        TPadController controller(std::make_unique<ChainedHidDeviceController>(std::move(usb), std::move(pad.Controller)),
+                                  [](int) {});
+        int touching = 0;
+        controller.OnPoint = [&](TPadController&, int x, int y, int) { touching += x != 0 || y != 0; };
+        EXPECT_TRUE(controller.Attached());
+        EXPECT_EQ(tablet->HasInputSink(), tabletPlugged);
+        EXPECT_EQ(pad.Window->InUse(), !tabletPlugged);
+        pad.Window->show();
+        QTest::mouseClick(pad.Window.get(), Qt::LeftButton, {}, QPoint(100, 100));
+        EXPECT_EQ(touching, tabletPlugged ? 0 : 2) << tabletPlugged;
+    }
 }
 
 TEST(WritingPadPlacement, ComesBackWhereTheUserLeftIt) {
