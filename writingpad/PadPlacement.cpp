@@ -1,0 +1,52 @@
+#include "writingpad/PadPlacement.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
+#include "settings/IniText.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace scribo {
+
+namespace {
+constexpr const char* kSection = "WritingPad";
+constexpr int kMinSide = 80;
+
+std::string PlacementPath() { return platform::ConfigFolder() + kPadPlacementFile; }
+
+std::optional<int> Number(const IniText& ini, const char* key) {
+    const auto text = ini.Value(kSection, key);
+    if (!text) return std::nullopt;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (ec != std::errc() || end != text->data() + text->size()) return std::nullopt;
+    return value;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+} // namespace
+
+std::optional<platform::Rect> LoadPadPlacement() {
+    const IniText ini = IniText::Parse(ReadText(PlacementPath()));
+    const auto left = Number(ini, "Left"), top = Number(ini, "Top");
+    const auto width = Number(ini, "Width"), height = Number(ini, "Height");
+    if (!left || !top || !width || !height || *width < kMinSide || *height < kMinSide) return std::nullopt;
+    return platform::Rect::FromSize(*left, *top, *width, *height);
+}
+
+bool SavePadPlacement(const platform::Rect& frame, std::string* error) {
+    if (!platform::EnsureFolder(platform::ConfigFolder(), error)) return false;
+    IniText ini = IniText::Parse(ReadText(PlacementPath()));
+    ini.SetValue(kSection, "Left", std::to_string(frame.Left));
+    ini.SetValue(kSection, "Top", std::to_string(frame.Top));
+    ini.SetValue(kSection, "Width", std::to_string(frame.Width()));
+    ini.SetValue(kSection, "Height", std::to_string(frame.Height()));
+    return platform::WriteFileAtomically(PlacementPath(), ini.Serialize(), error);
+}
+
+} // namespace scribo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "writingpad/PrintedKeys.h"
+#include "writingpad/WritingPadTablet.h"
+
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace scribo {
+
+// The on-screen writing pad for users without a supported tablet. Its whole client area is the
+// writing area (0..1024 on each axis, y downwards) with the virtual keys of the blank layout
+// drawn where a tap hits them. Pen tablets the desktop drives (through Qt tablet events: the pen
+// touches while its pressure is above zero), touch screens and left-button mouse drags all write
+// on it through the emulated tablet. It stays on top and never takes the keyboard focus, so the
+// recognised text goes to the application beneath; it comes back where the user last put it.
+class WritingPadWindow : public QWidget {
+public:
+    static constexpr int kDefaultSide = 340;
+    static constexpr int kDefaultInkPauseMs = 600;
+
+    WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std::vector<PrintedKey> keys,
+                     QWidget* parent = nullptr);
+    ~WritingPadWindow() override;
+
+    const std::vector<PrintedKey>& Keys() const { return keys_; }
+    // The pad controller holds the pad's tablet: no real tablet was there before it.
+    bool InUse() const { return tablet_->HasInputSink(); }
+    // The ink drawn on the pad disappears this long after the pen left it, as the character is
+    // recognised after the same pause (the program sets its recognition interval here).
+    void SetInkPauseMs(int ms) { inkTimer_.setInterval(ms); }
+    void ClearInk();
+    // The writing area in global screen coordinates.
+    QRect WritingAreaOnScreen() const;
+    // Writes the window's place and size into the configuration folder now.
+    void SavePlacement();
+
+    // An error raised by the code behind the pad controller while handling the pen. Logged when
+    // unset; the program may show it instead. It never leaves the window's event handlers.
+    std::function<void(const std::exception&)> OnError;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
+    bool event(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    enum class Source { None, Mouse, Tablet, Touch };
+
+    void Down(Source source, QPointF pos);
+    void Move(Source source, QPointF pos);
+    void Up(Source source);
+    bool HandleTouch(QEvent* event);
+    void DrawWritingField(QPainter& painter) const;
+    void DrawKey(QPainter& painter, const PrintedKey& key) const;
+    QPointF ToUnits(QPointF pos) const;
+    QRectF ToWidget(const TRegion& region) const;
+    QPointF ToWidget(QPointF units) const;
+    template <typename F> void Guarded(F&& feed);
+    void RestorePlacement();
+    void PlacementChanged();
+
+    std::shared_ptr<WritingPadTablet> tablet_;
+    std::vector<PrintedKey> keys_;
+    Source source_ = Source::None;
+    int touchId_ = -1;
+    std::vector<std::vector<QPointF>> ink_;  // writing-area units
+    QTimer inkTimer_;
+    QTimer saveTimer_;
+};
+
+} // namespace scribo

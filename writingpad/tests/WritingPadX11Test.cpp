@@ -1,0 +1,219 @@
+// The pad on a real X server under a window manager: the text the user writes must go to the
+// window that had the focus, so clicking and writing on the pad must never take it, and the pad
+// must stay above the window the user writes into.
+
+#include "pad/PadController.h"
+#include "writingpad/WritingPad.h"
+
+#include "ink/render/tests/XvfbServer.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+// Last: the X11 headers define macros (None, Bool, Status) that clash with names in other headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+// Qt's xcb platform talks to D-Bus at start-up, and libdbus keeps one buffer for the life of
+// the process; nothing of ours is hidden by this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace scribo {
+namespace {
+
+class X11DesktopWithWindowManager : public ::testing::Environment {
+public:
+    void SetUp() override {
+        server_ = std::make_unique<testing::XvfbServer>();
+        setenv("DISPLAY", server_->Display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        config_ = std::filesystem::temp_directory_path() / ("scribo-writingpad-x11-" + std::to_string(::getpid()));
+        setenv("SCRIBO_CONFIG_HOME", (config_.string() + "/").c_str(), 1);
+        const char* argv[] = {"openbox", nullptr};
+        if (posix_spawnp(&wm_, "openbox", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) wm_ = -1;
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override {
+        app_.reset();
+        if (wm_ > 0) {
+            kill(wm_, SIGTERM);
+            waitpid(wm_, nullptr, 0);
+        }
+        server_.reset();
+        std::filesystem::remove_all(config_);
+    }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "scribo";
+    char* argv_[2] = {name_, nullptr};
+    pid_t wm_ = -1;
+    std::filesystem::path config_;
+    std::unique_ptr<testing::XvfbServer> server_;
+    std::unique_ptr<QApplication> app_;
+};
+
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11DesktopWithWindowManager);
+
+constexpr unsigned long kEditorPaper = 0xF4F1EA;
+
+class WritingPadOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return WindowManagerRuns(); })) << "openbox did not start";
+        // It announces itself before it has taken over the screen: a window mapped meanwhile may
+        // be left unmanaged and unmapped.
+        Settle();
+
+        WritingPad pad = CreateWritingPad();
+        window_ = std::move(pad.Window);
+        controller_ = std::make_unique<TPadController>(std::move(pad.Controller), [](int) {});
+        controller_->OnPoint = [this](TPadController&, int x, int y, int) {
+            if (x != 0 || y != 0) ++touching_;
+        };
+
+        // The application the user writes into, under the pad and with the keyboard focus.
+        const Window root = DefaultRootWindow(display_);
+        editor_ = XCreateSimpleWindow(display_, root, 50, 50, 700, 600, 0, 0, kEditorPaper);
+        XSelectInput(display_, editor_, StructureNotifyMask | FocusChangeMask);
+        XMapWindow(display_, editor_);
+        ASSERT_TRUE(WaitFor([&] { return Viewable(editor_); }));
+        XSetInputFocus(display_, editor_, RevertToParent, CurrentTime);
+
+        window_->setGeometry(300, 200, 400, 400);
+        window_->show();
+        ASSERT_TRUE(WaitFor([&] { return window_->isVisible() && Viewable(window_->winId()); }));
+        ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == editor_; }));
+    }
+    void TearDown() override {
+        window_.reset();
+        controller_.reset();
+        if (display_) {
+            if (editor_) XDestroyWindow(display_, editor_);
+            XCloseDisplay(display_);
+        }
+    }
+
+    bool WindowManagerRuns() {
+        const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                                              &type, &format, &count, &after, &data) == Success &&
+                           count == 1;
+        if (data) XFree(data);
+        return found;
+    }
+
+    template <typename Done>
+    bool WaitFor(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            QCoreApplication::processEvents();
+            XSync(display_, False);
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    // Lets the window manager and the pad see everything sent so far.
+    void Settle() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        WaitFor([&] { return std::chrono::steady_clock::now() > until; });
+    }
+
+    bool Viewable(Window window) {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+    }
+
+    Window FocusedWindow() {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        return focus;
+    }
+
+    void Drag(QPoint from, QPoint to) {
+        const int screen = DefaultScreen(display_);
+        XTestFakeMotionEvent(display_, screen, from.x(), from.y(), CurrentTime);
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        for (int i = 1; i <= 8; ++i) {
+            const QPoint p = from + (to - from) * i / 8;
+            XTestFakeMotionEvent(display_, screen, p.x(), p.y(), CurrentTime);
+            XSync(display_, False);
+            QCoreApplication::processEvents();
+        }
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        Settle();
+    }
+
+    bool EditorCovers(QPoint p) {
+        Window child = 0;
+        int x = 0, y = 0;
+        XTranslateCoordinates(display_, editor_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, editor_, &attributes);
+        return QRect(x, y, attributes.width, attributes.height).contains(p);
+    }
+
+    unsigned long PixelAt(QPoint p) {
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
+    Display* display_ = nullptr;
+    Window editor_ = 0;
+    std::unique_ptr<WritingPadWindow> window_;
+    std::unique_ptr<TPadController> controller_;
+    int touching_ = 0;
+};
+
+TEST_F(WritingPadOnX11, WritingOnThePadLeavesTheFocusWhereItWas) {
+    const QRect area = window_->WritingAreaOnScreen();
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        Drag(area.topLeft() + QPoint(60, 60 + 40 * stroke), area.topLeft() + QPoint(300, 80 + 40 * stroke));
+        EXPECT_EQ(FocusedWindow(), editor_) << "stroke " << stroke;
+    }
+    EXPECT_GT(touching_, 3 * 2);
+}
+
+TEST_F(WritingPadOnX11, StaysAboveTheWindowTheUserActivates) {
+    const QPoint insidePad = window_->WritingAreaOnScreen().topLeft() + QPoint(30, 30);
+    ASSERT_TRUE(EditorCovers(insidePad));
+    const unsigned long padPaper = PixelAt(insidePad);
+    ASSERT_NE(padPaper, kEditorPaper);
+    // As a task bar does it: the window manager raises the editor to the top of its layer.
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = editor_;
+    activate.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2;
+    XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &activate);
+    Settle();
+    EXPECT_EQ(PixelAt(insidePad), padPaper);
+}
+
+} // namespace
+} // namespace scribo
