@@ -132,11 +132,11 @@ void TIMESend::Paste(const std::string& utf8) {
 void TIMESend::TypeDirectly(const std::string& utf8) {
     auto& keys = outside_.Keys;
     for (auto& batch : Batches(platform::DecodeUtf8(utf8), keys.TypingCapacity())) {
+        queue_.AddWait([&keys, batch] { return keys.ReadyToType(batch); }, kKeysFreeTimeoutMs);
         queue_.Add([this, &keys, batch = std::move(batch)] {
             restoreKeys_->Stop();
             if (!keys.TypeCharacters(batch)) platform::LogError(kLog, "typing text directly failed");
         });
-        queue_.AddPause(kTypingSettleMs);
     }
     queue_.Add([this] { restoreKeys_->Start(kRestoreKeysMs); });
 }

@@ -28,11 +28,11 @@ public:
     static constexpr int kKeyPauseMs = 50;
     // How long a paste may take the target before the clipboard is given to the next text.
     static constexpr int kPasteFetchTimeoutMs = 1000;
-    // After a batch of directly typed characters, before their keys are lent to the next batch:
-    // the target looks the keys up only when it reads the events.
-    static constexpr int kTypingSettleMs = 50;
-    // Quiet time after direct typing before the lent keys go back to the keyboard layout.
-    static constexpr int kRestoreKeysMs = 300;
+    // Longest wait for keys to lend to directly typed characters; then they are typed anyway.
+    static constexpr int kKeysFreeTimeoutMs = 3000;
+    // Quiet time after direct typing before the lent keys go back to the keyboard layout: the
+    // target looks a key up only when it reads the event, and a busy one reads late.
+    static constexpr int kRestoreKeysMs = 1000;
 
     struct Outside {
         platform::KeySynthesizer& Keys;

@@ -21,12 +21,16 @@ public:
     virtual std::size_t TypingCapacity() const = 0;
 
     // Types the characters in order, whatever the keyboard layout, by lending them keys of their
-    // own. At most TypingCapacity() different characters. The keys stay lent until the next call
-    // or RestoreKeys, since the target may look them up only when it gets to the events: the
-    // caller leaves it time before either.
+    // own. At most TypingCapacity() different characters. The keys stay lent until they are
+    // needed for other characters or RestoreKeys, since the target may look a key up only when
+    // it gets to the event, which can be long after it was sent.
     virtual bool TypeCharacters(std::u32string_view characters) = 0;
 
-    // Gives the lent keys back to the keyboard layout.
+    // False while typing these characters would take keys from characters typed so recently
+    // that the target may not have read them yet; the caller waits before TypeCharacters.
+    virtual bool ReadyToType(std::u32string_view characters) const = 0;
+
+    // Gives the lent keys back to the keyboard layout; the caller leaves the target time first.
     virtual void RestoreKeys() = 0;
 };
 

@@ -43,9 +43,11 @@ public:
         log_.Add("type " + utf8);
         return true;
     }
+    bool ReadyToType(std::u32string_view) const override { return ready; }
     void RestoreKeys() override { log_.Add("restore"); }
 
     std::size_t capacity = 20;
+    bool ready = true;
 
 private:
     OutputLog& log_;

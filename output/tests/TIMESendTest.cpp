@@ -38,7 +38,7 @@ TEST_F(TIMESendTest, KeyPressesModifiersInTableOrderWithPausesAndReleasesInRever
     EXPECT_THAT(Drain(), ElementsAre("0 key 17 down", "0 key 16 down", "0 key 18 down", "50 key 83 down",
                                      "100 key 83 up", "150 key 18 up", "150 key 16 up", "150 key 17 up"));
     sender_.SendKey(TIMESend::VK_DELETE);
-    EXPECT_THAT(Drain(), ElementsAre("500 key 46 down", "550 key 46 up"));
+    EXPECT_THAT(Drain(), ElementsAre("1200 key 46 down", "1250 key 46 up"));
 }
 
 TEST_F(TIMESendTest, EditKeysAreSpokenOtherKeysAreNot) {
@@ -77,11 +77,14 @@ TEST_F(TIMESendTest, ClipboardManagerFetchingBeforeThePasteDoesNotReleaseTheText
     EXPECT_EQ(log_.Take().size(), 5u) << "the second text must still wait for the target";
 }
 
-TEST_F(TIMESendTest, DirectRouteTypesInBatchesAndGivesTheKeysBackWhenQuiet) {
+TEST_F(TIMESendTest, DirectRouteTypesInBatchesWhenKeysAreFreeAndGivesThemBackWhenQuiet) {
     keys_.capacity = 2;
     sender_.SendText(Gbk("中文中字Ａ"));
+    keys_.ready = false;
     sender_.SendText(Gbk("好"));
-    EXPECT_THAT(Drain(), ElementsAre("0 type 中文中", "50 type 字A", "100 type 好", "450 restore"));
+    clock_.Advance(200);
+    keys_.ready = true;
+    EXPECT_THAT(Drain(), ElementsAre("0 type 中文中", "0 type 字A", "205 type 好", "1205 restore"));
 }
 
 TEST_F(TIMESendTest, DirectRouteFallsBackToTheClipboardWhenNothingCanBeTyped) {
@@ -97,13 +100,13 @@ TEST_F(TIMESendTest, ReplaceLastSendsOneSilentBackspacePerCharacterThenTheText) 
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.ends_with(" key 8 down"); }), 3);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "450 type 中文");
-    EXPECT_EQ(lines.back(), "800 restore");
+    EXPECT_EQ(lines.back(), "1450 restore");
 }
 
 TEST_F(TIMESendTest, LoneEllipsisIsDoubledAndEmptyTextSendsNothing) {
     sender_.SendText(Gbk("…"));
     sender_.SendText("");
-    EXPECT_THAT(Drain(), ElementsAre("0 type ……", "350 restore"));
+    EXPECT_THAT(Drain(), ElementsAre("0 type ……", "1000 restore"));
 }
 
 } // namespace
