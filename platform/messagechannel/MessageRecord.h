@@ -35,7 +35,4 @@ inline PostedMessage DecodeRecord(const char* bytes) {
 // dot, or too long for a socket address), so no caption can point outside that folder.
 std::string SocketPathFor(const std::string& caption);
 
-// True when the process at the other end of the connected socket fd runs as our own user.
-bool PeerIsSameUser(int fd);
-
 } // namespace scribo::platform::messagechannel

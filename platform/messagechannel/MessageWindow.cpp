@@ -1,6 +1,7 @@
 #include "platform/messagechannel/MessageWindow.h"
 
 #include "platform/Log.h"
+#include "platform/UnixSocket.h"
 #include "platform/UserFolders.h"
 #include "platform/messagechannel/MessageRecord.h"
 

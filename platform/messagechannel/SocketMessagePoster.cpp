@@ -1,13 +1,13 @@
 #include "platform/messagechannel/SocketMessagePoster.h"
 
 #include "platform/Log.h"
+#include "platform/UnixSocket.h"
 #include "platform/messagechannel/MessageRecord.h"
 
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace scribo::platform::messagechannel {
@@ -67,17 +67,10 @@ SocketMessagePoster::Connection* SocketMessagePoster::Connected(const std::strin
 int SocketMessagePoster::Connect(const std::string& caption) {
     const std::string path = SocketPathFor(caption);
     if (path.empty()) return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
     // A Unix socket connects at once or not at all: EAGAIN (the window's backlog is full) counts
     // as not there now.
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    const int fd = ConnectUnixSocket(path, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return -1;
     if (!PeerIsSameUser(fd)) {
         LogWarning(kLog, "\"" + caption + "\" belongs to another user; not posting to it");
         ::close(fd);
