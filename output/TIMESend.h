@@ -32,7 +32,7 @@ public:
     static constexpr int kKeysFreeTimeoutMs = 3000;
     // Quiet time after direct typing before the lent keys go back to the keyboard layout: the
     // target looks a key up only when it reads the event, and a busy one reads late.
-    static constexpr int kRestoreKeysMs = 1000;
+    static constexpr int kRestoreKeysMs = 3000;
 
     struct Outside {
         platform::KeySynthesizer& Keys;

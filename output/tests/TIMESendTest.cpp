@@ -38,7 +38,7 @@ TEST_F(TIMESendTest, KeyPressesModifiersInTableOrderWithPausesAndReleasesInRever
     EXPECT_THAT(Drain(), ElementsAre("0 key 17 down", "0 key 16 down", "0 key 18 down", "50 key 83 down",
                                      "100 key 83 up", "150 key 18 up", "150 key 16 up", "150 key 17 up"));
     sender_.SendKey(TIMESend::VK_DELETE);
-    EXPECT_THAT(Drain(), ElementsAre("1200 key 46 down", "1250 key 46 up"));
+    EXPECT_THAT(Drain(), ElementsAre("3200 key 46 down", "3250 key 46 up"));
 }
 
 TEST_F(TIMESendTest, EditKeysAreSpokenOtherKeysAreNot) {
@@ -84,7 +84,7 @@ TEST_F(TIMESendTest, DirectRouteTypesInBatchesWhenKeysAreFreeAndGivesThemBackWhe
     sender_.SendText(Gbk("好"));
     clock_.Advance(200);
     keys_.ready = true;
-    EXPECT_THAT(Drain(), ElementsAre("0 type 中文中", "0 type 字A", "205 type 好", "1205 restore"));
+    EXPECT_THAT(Drain(), ElementsAre("0 type 中文中", "0 type 字A", "205 type 好", "3205 restore"));
 }
 
 TEST_F(TIMESendTest, DirectRouteFallsBackToTheClipboardWhenNothingCanBeTyped) {
@@ -100,13 +100,13 @@ TEST_F(TIMESendTest, ReplaceLastSendsOneSilentBackspacePerCharacterThenTheText) 
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.ends_with(" key 8 down"); }), 3);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "450 type 中文");
-    EXPECT_EQ(lines.back(), "1450 restore");
+    EXPECT_EQ(lines.back(), "3450 restore");
 }
 
 TEST_F(TIMESendTest, LoneEllipsisIsDoubledAndEmptyTextSendsNothing) {
     sender_.SendText(Gbk("…"));
     sender_.SendText("");
-    EXPECT_THAT(Drain(), ElementsAre("0 type ……", "1000 restore"));
+    EXPECT_THAT(Drain(), ElementsAre("0 type ……", "3000 restore"));
 }
 
 } // namespace

@@ -31,8 +31,10 @@ public:
     void RestoreKeys() override;
 
     // A key typed less than this long ago is not lent to another character: a busy target may
-    // read its event only now, and would read it with the new mapping.
-    static constexpr std::chrono::milliseconds kReuseGuard{500};
+    // read its event only now, and would read it with the new mapping. Every lent key makes each
+    // program load the keymap again, so a target falls behind most right after a large batch;
+    // half a second proved too short for a batch of 17 under load.
+    static constexpr std::chrono::milliseconds kReuseGuard{1500};
 
     // The keysym a virtual-key number stands for; nothing when the table lacks it.
     static std::optional<unsigned long> KeysymForVirtualKey(int virtualKey);
