@@ -1,8 +1,13 @@
 #include "output/TVocalis.h"
 
 #include "OutputFakes.h"
+#include "platform/messagechannel/MessageWindow.h"
+#include "platform/messagechannel/SocketMessagePoster.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace scribo {
 namespace {
@@ -112,6 +117,42 @@ TEST_F(TVocalisTest, DisabledClientSpeaksNothing) {
     voice->SetEnabled(false);
     voice->Speak("a");
     EXPECT_EQ(Spoken(), "");
+}
+
+} // namespace
+} // namespace scribo
+
+namespace scribo {
+namespace {
+
+// The client against a real panel socket: what the voice program's window reads.
+TEST(TVocalisOverTheMessageChannel, PanelReadsEveryByteInOrderAndTheEndMessage) {
+    const auto runtime = std::filesystem::temp_directory_path() / ("scribo-vocalis-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(runtime);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    platform::fake::ManualClock clock;
+    platform::messagechannel::SocketMessagePoster poster(clock);
+    testing::FakeBell bell;
+    platform::messagechannel::MessageWindow panel;
+    auto voice = std::make_unique<TVocalis>(TVocalis::Outside{poster, clock, bell, [] { return true; }, [&] {
+                                                                   return panel.Listen(TVocalis::kPanelCaption);
+                                                               }});
+    ASSERT_TRUE(voice->Started());
+    voice->Speak(testing::Gbk("中１"));
+    voice.reset();
+
+    std::vector<platform::PostedMessage> received;
+    for (int i = 0; i < 20 && received.size() < 4; ++i) {
+        clock.Advance(5);
+        for (const auto& m : panel.ReadMessages()) received.push_back(m);
+    }
+    const std::string zhong = testing::Gbk("中");
+    EXPECT_EQ(received, (std::vector<platform::PostedMessage>{{TVocalis::VM_SPEAKBYTE, static_cast<unsigned char>(zhong[0]), 0},
+                                                              {TVocalis::VM_SPEAKBYTE, static_cast<unsigned char>(zhong[1]), 0},
+                                                              {TVocalis::VM_SPEAKBYTE, '1', 0},
+                                                              {TVocalis::WM_DESTROY, 0, 0}}));
+    panel.Close();
+    std::filesystem::remove_all(runtime);
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 
 #include <unistd.h>
 
+// Last: the X11 headers define macros (None, Bool, Status) that clash with names in other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 namespace scribo {
 namespace {
 
@@ -136,6 +140,73 @@ TEST(VirtualKeyTable, EveryKeyTheProgramSendsHasAKeysym) {
     for (int digit = '0'; digit <= '9'; ++digit) keys.push_back(digit);
     for (int key : keys) EXPECT_TRUE(platform::x11::X11KeySynthesizer::KeysymForVirtualKey(key)) << key;
     EXPECT_FALSE(platform::x11::X11KeySynthesizer::KeysymForVirtualKey(0xFF));
+}
+
+// What another program gets when it asks for the clipboard in one form.
+struct Fetched {
+    std::string type;
+    std::string bytes;
+};
+
+Fetched FetchClipboard(Display* display, const char* target) {
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom property = XInternAtom(display, "FETCHED", False);
+    XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, target, False), property,
+                      window, CurrentTime);
+    XFlush(display);
+    XEvent event{};
+    Fetched fetched;
+    if (RunUntil([&] { return XCheckTypedWindowEvent(display, window, SelectionNotify, &event); }) &&
+        event.xselection.property != None) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        char* name = XGetAtomName(display, type);
+        fetched.type = name;
+        XFree(name);
+        const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8); // Xlib hands 32-bit items as longs
+        fetched.bytes.assign(reinterpret_cast<char*>(data), count * unit);
+        XFree(data);
+    }
+    XDestroyWindow(display, window);
+    return fetched;
+}
+
+TEST(ClipboardOnX11, ServesTheTextInEveryFormAndCountsOnlyFetchesOfText) {
+    platform::x11::X11ClipboardText clipboard;
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(clipboard.SetText("中文 ok"));
+
+    const auto targets = FetchClipboard(other, "TARGETS");
+    EXPECT_EQ(targets.type, "ATOM");
+    EXPECT_EQ(targets.bytes.size() / sizeof(long), 8u);
+    EXPECT_EQ(clipboard.TextFetches(), 0u);
+
+    EXPECT_EQ(FetchClipboard(other, "UTF8_STRING").bytes, "中文 ok");
+    EXPECT_EQ(FetchClipboard(other, "text/plain;charset=utf-8").bytes, "中文 ok");
+    EXPECT_EQ(FetchClipboard(other, "STRING").bytes, "?? ok");
+    const auto compound = FetchClipboard(other, "COMPOUND_TEXT");
+    EXPECT_EQ(compound.type, "COMPOUND_TEXT");
+    XTextProperty property{reinterpret_cast<unsigned char*>(const_cast<char*>(compound.bytes.data())),
+                           XInternAtom(other, "COMPOUND_TEXT", False), 8, compound.bytes.size()};
+    char** list = nullptr;
+    int count = 0;
+    ASSERT_GE(Xutf8TextPropertyToTextList(other, &property, &list, &count), Success);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(list[0], "中文 ok");
+    XFreeStringList(list);
+    EXPECT_EQ(clipboard.TextFetches(), 4u);
+
+    // Another program takes the clipboard: it is no longer ours to serve.
+    const Window thief = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), thief, CurrentTime);
+    XSync(other, False);
+    EXPECT_TRUE(RunUntil([&] { return !clipboard.Owned(); }));
+    XCloseDisplay(other);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, TextOutputOnX11, ::testing::Values(TextRoute::Direct, TextRoute::Clipboard),
