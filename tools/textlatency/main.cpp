@@ -1,9 +1,10 @@
-// textlatency [--count N] [TEXT ...]
+// textlatency [--count N] [--linger SECONDS] [TEXT ...]
 //
 // On the X display in $DISPLAY: starts the text fixture from the program folder, then sends each
 // TEXT (default: a single character, a four-character phrase and a 40-character sentence) N
 // times (default 10) by each route and prints how long it took from SendText until the fixture
 // held the text: median, fastest and slowest, in milliseconds. The voice client is left out.
+// --linger keeps the fixture open that long at the end, to look at what arrived.
 
 #include "output/TIMESend.h"
 #include "platform/Gbk.h"
@@ -63,10 +64,13 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int count = 10;
+    int lingerSeconds = 0;
     std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--count" && i + 1 < argc)
             count = std::max(1, std::atoi(argv[++i]));
+        else if (std::string(argv[i]) == "--linger" && i + 1 < argc)
+            lingerSeconds = std::max(0, std::atoi(argv[++i]));
         else
             texts.push_back(argv[i]);
     }
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
                         ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
         }
     }
+    RunUntil([] { return false; }, lingerSeconds * 1000);
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
     std::filesystem::remove_all(folder);
