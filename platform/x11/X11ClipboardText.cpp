@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
 
 #include <vector>
@@ -42,6 +43,10 @@ X11ClipboardText::X11ClipboardText() : display_(XOpenDisplay(nullptr)) {
     XFlush(display_);
     notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(display_), QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { ProcessEvents(); });
+    // Xlib reads events while it waits for replies of our own requests; those never make the
+    // connection readable again, so they are also handled before the event loop goes to sleep.
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ProcessEvents(); });
 }
 
 X11ClipboardText::~X11ClipboardText() {

@@ -17,8 +17,8 @@ namespace scribo::platform::x11 {
 // request itself, so this object owns the selection through a window of its own and answers
 // requests for UTF-8 (UTF8_STRING, text/plain;charset=utf-8) and the legacy text forms (STRING
 // and text/plain in Latin-1, TEXT, COMPOUND_TEXT) until another program takes the clipboard.
-// Requests are read when the connection becomes readable in the Qt event loop, and whenever
-// TextFetches is asked.
+// Requests are read when the connection becomes readable in the Qt event loop, before the loop
+// sleeps, and whenever TextFetches is asked.
 class X11ClipboardText : public QObject, public ClipboardText {
 public:
     // Opens its own connection to $DISPLAY; throws scribo::Exception when there is none.
