@@ -14,6 +14,7 @@
 #include "platform/qt/QtPictureClipboard.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/qtapp/GuardedApplication.h"
+#include "platform/virtualhid/ChainedHidDeviceController.h"
 #include "platform/x11/X11Bell.h"
 #include "platform/x11/X11ClipboardText.h"
 #include "platform/x11/X11KeySynthesizer.h"
@@ -23,6 +24,9 @@
 
 #include <QApplication>
 #include <QScreen>
+
+#include <cstdlib>
+#include <string_view>
 
 namespace scribo::app {
 
@@ -51,6 +55,22 @@ std::unique_ptr<QWidget> ShowSplash() {
 
 namespace {
 
+// With the writing pad the ink shows on the pad; the full-screen ink would map the pad's writing
+// area onto the whole screen. The overlay is then a canvas nobody sees.
+class UnseenOverlay : public platform::OverlayWindow {
+public:
+    explicit UnseenOverlay(const platform::Screen& screen) : canvas_(screen.GetSize()) {}
+    platform::Canvas& GetCanvas() override { return canvas_; }
+    void PlaceTopmost(const platform::Rect&) override {}
+    void ShowWithoutActivating() override {}
+    void Hide() override {}
+    bool IsShown() const override { return false; }
+    void SetShape(std::span<const platform::Rect>) override {}
+
+private:
+    platform::qt::ImageCanvas canvas_;
+};
+
 // Everything of the desktop the receivers reach, made before the root and gone after it.
 struct DesktopParts {
     explicit DesktopParts(platform::EventLoop& loop) : poster(loop) {}
@@ -73,13 +93,13 @@ struct DesktopParts {
 // The root with the desktop parts it uses; the parts come first so that they outlive it.
 class ScriboRoot : private std::unique_ptr<DesktopParts>, public TMainObj {
 public:
-    explicit ScriboRoot(platform::EventLoop& loop)
-        : std::unique_ptr<DesktopParts>(std::make_unique<DesktopParts>(loop)), TMainObj(Outside(loop, Parts())) {}
+    ScriboRoot(platform::EventLoop& loop, bool padInUse)
+        : std::unique_ptr<DesktopParts>(std::make_unique<DesktopParts>(loop)), TMainObj(Outside(loop, Parts(), padInUse)) {}
 
 private:
     DesktopParts& Parts() { return **static_cast<std::unique_ptr<DesktopParts>*>(this); }
 
-    static TMainObjOutside Outside(platform::EventLoop& loop, DesktopParts& p) {
+    static TMainObjOutside Outside(platform::EventLoop& loop, DesktopParts& p, bool padInUse) {
         return TMainObjOutside{
             .Loop = loop,
             .Sender = {p.keys, p.clipboard, loop, {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}}},
@@ -88,7 +108,8 @@ private:
             .Desktop = p.desktop,
             .CandidateWindows = p.candidateWindows,
             .SignMode = {p.screen, p.bitmaps, p.pictures, p.signWindows, {}},
-            .MakeInk = [&p] {
+            .MakeInk = [&p, padInUse]() -> std::unique_ptr<TFrontSign> {
+                if (padInUse) return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>(p.screen));
                 return std::make_unique<TFrontSign>(p.screen, p.bitmaps,
                                                     std::make_unique<platform::x11::X11OverlayWindow>(p.screen));
             },
@@ -101,12 +122,19 @@ private:
 
 } // namespace
 
-std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::EventLoop& loop, const Options&) {
-    return platform::CreateHidDeviceController(loop);
+std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::EventLoop& loop, const Options& options,
+                                                                 std::unique_ptr<platform::HidDeviceController> pad) {
+    if (pad && options.pad) return pad;
+    const char* choice = std::getenv("SCRIBO_TABLET");
+    // The simulator connects only after the pad controller has looked, so a pad beside it would
+    // always win: the simulator is used alone.
+    if (!pad || (choice && std::string_view(choice).starts_with("virtual"))) return platform::CreateHidDeviceController(loop);
+    return std::make_unique<platform::virtualhid::ChainedHidDeviceController>(platform::CreateHidDeviceController(loop),
+                                                                              std::move(pad));
 }
 
-std::unique_ptr<TRootReceiver> BuildRoot(platform::EventLoop& loop, const Options&) {
-    return std::make_unique<ScriboRoot>(loop);
+std::unique_ptr<TRootReceiver> BuildRoot(platform::EventLoop& loop, const Options& options) {
+    return std::make_unique<ScriboRoot>(loop, options.padInUse);
 }
 
 } // namespace scribo::app

@@ -14,6 +14,9 @@ namespace scribo::app {
 struct Options {
     bool splash = true;   // --no-splash leaves out the three-second splash (tests, quick restarts)
     bool pad = false;     // --pad: write on the on-screen writing pad instead of a tablet
+    // Set once the pad controller has chosen: the writing pad is the tablet, so it shows the ink
+    // itself and the full-screen overlay stays away.
+    bool padInUse = false;
 };
 
 Options ParseOptions(const QStringList& arguments);
@@ -21,9 +24,11 @@ Options ParseOptions(const QStringList& arguments);
 // The splash window, shown and painted at once.
 std::unique_ptr<QWidget> ShowSplash();
 
-// The HID component behind the pad controller: the writing pad with --pad, else what
-// SCRIBO_TABLET chooses (a real tablet by default).
-std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::EventLoop& loop, const Options& options);
+// The HID component behind the pad controller: the writing pad alone with --pad; the tablet
+// simulator alone when SCRIBO_TABLET chooses it; otherwise the real tablets, with the writing pad
+// taking their place when none is plugged in. pad may be null (no pad could be made).
+std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::EventLoop& loop, const Options& options,
+                                                                 std::unique_ptr<platform::HidDeviceController> pad);
 
 // The root of the receiver tree with every part and the platform pieces they reach. Throws when a
 // part cannot be built (the engine, a data file).

@@ -114,16 +114,8 @@ void VirtualHidDeviceController::PostToUi(std::function<void(VirtualHidDeviceCon
 }
 
 int VirtualHidDeviceController::Connect() {
-    sockaddr_un addr{};
-    if (socketPath_.size() >= sizeof addr.sun_path) return -1;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const int fd = ConnectUnixSocket(socketPath_, SOCK_SEQPACKET | SOCK_CLOEXEC);
     if (fd < 0) return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
     if (!PeerIsSameUser(fd)) {
         LogError(kLog, "refusing tablet simulator at " + socketPath_ + ": it runs as another user");
         ::close(fd);

@@ -64,12 +64,6 @@ std::optional<Message> ReceiveMessage(int fd, bool& closed) {
     return Decode(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
 }
 
-bool PeerIsSameUser(int fd) {
-    ucred cred{};
-    socklen_t len = sizeof cred;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
-}
-
 std::string DefaultSocketPath() { return RuntimeFolder() + "tablet.sock"; }
 
 } // namespace scribo::platform::virtualhid

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UnixSocket.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -40,8 +42,7 @@ bool SendMessage(int fd, const Message& message);
 // 'closed' tells the two apart.
 std::optional<Message> ReceiveMessage(int fd, bool& closed);
 
-// True when the process at the other end of a connected Unix socket runs as our user.
-bool PeerIsSameUser(int fd);
+using platform::PeerIsSameUser;
 
 // $XDG_RUNTIME_DIR/scribo/tablet.sock, or /tmp/scribo-<uid>/tablet.sock without a runtime folder.
 std::string DefaultSocketPath();

@@ -1,0 +1,144 @@
+#include "output/TIMESend.h"
+
+#include "platform/Gbk.h"
+#include "platform/Log.h"
+#include "platform/Utf8.h"
+
+#include <array>
+#include <set>
+
+namespace scribo {
+namespace {
+
+constexpr const char* kLog = "output";
+
+// Modifiers in the order they are pressed; released the other way round.
+struct Modifier {
+    int Bit;
+    int VirtualKey;
+};
+constexpr std::array<Modifier, 3> kModifiers{{{TIMESend::kCtrl, TIMESend::VK_CONTROL},
+                                               {TIMESend::kShift, TIMESend::VK_SHIFT},
+                                               {TIMESend::kAlt, TIMESend::VK_MENU}}};
+
+// The edit keys that are spoken, with their names.
+struct SpokenKey {
+    int VirtualKey;
+    std::string_view NameUtf8;
+};
+constexpr std::array<SpokenKey, 4> kSpokenKeys{{{TIMESend::VK_BACK, "退格"},
+                                                {TIMESend::VK_RETURN, "回车"},
+                                                {TIMESend::VK_SPACE, "空格"},
+                                                {TIMESend::VK_DELETE, "删除"}}};
+
+// An ellipsis on its own is the half of the Chinese one, which takes two.
+const std::string& Ellipsis() {
+    static const std::string gbk = platform::Utf8ToGbk("…");
+    return gbk;
+}
+
+// Cuts text into runs of at most capacity different characters, in order.
+std::vector<std::u32string> Batches(const std::u32string& text, std::size_t capacity) {
+    std::vector<std::u32string> batches;
+    std::set<char32_t> distinct;
+    for (char32_t c : text) {
+        if (batches.empty() || (!distinct.contains(c) && distinct.size() == capacity)) {
+            batches.emplace_back();
+            distinct.clear();
+        }
+        distinct.insert(c);
+        batches.back() += c;
+    }
+    return batches;
+}
+
+} // namespace
+
+TIMESend::TIMESend(Outside outside)
+    : outside_(std::move(outside)), voice_(outside_.Voice), queue_(outside_.Loop),
+      restoreKeys_(outside_.Loop.CreateTimer()) {
+    restoreKeys_->SetHandler([this] {
+        restoreKeys_->Stop();
+        outside_.Keys.RestoreKeys();
+    });
+}
+
+TIMESend::~TIMESend() {
+    if (restoreKeys_->IsActive()) outside_.Keys.RestoreKeys();
+}
+
+void TIMESend::SendText(std::string_view gbk) {
+    std::string text = ConvertWidth(gbk);
+    voice_.Speak(text);
+    if (text == Ellipsis()) text += Ellipsis();
+    if (text.empty()) return;
+    const std::string utf8 = platform::GbkToUtf8(text);
+    if (route_ == TextRoute::Direct && outside_.Keys.TypingCapacity() > 0)
+        TypeDirectly(utf8);
+    else
+        Paste(utf8);
+}
+
+void TIMESend::SendKey(int key, int modifiers) {
+    for (const auto& spoken : kSpokenKeys)
+        if (spoken.VirtualKey == key) voice_.Speak(platform::Utf8ToGbk(spoken.NameUtf8));
+    SynthesizeKey(key, modifiers);
+}
+
+void TIMESend::ReplaceLast(std::string_view oldText, std::string_view newText) {
+    for (std::size_t n = platform::CharCount(oldText); n > 0; --n) SynthesizeKey(VK_BACK, 0);
+    SendText(newText);
+}
+
+// keyWanted, when given, is asked just before the key itself goes down; the key is left out
+// (the modifiers still go down and up) when it says no.
+void TIMESend::SynthesizeKey(int key, int modifiers, std::function<bool()> keyWanted) {
+    auto& keys = outside_.Keys;
+    for (const auto& m : kModifiers)
+        if (modifiers & m.Bit) queue_.Add([&keys, vk = m.VirtualKey] { keys.SendKeyEvent(vk, true); });
+    queue_.AddPause(kKeyPauseMs);
+    auto pressed = std::make_shared<bool>(false);
+    queue_.Add([&keys, key, keyWanted, pressed] {
+        *pressed = !keyWanted || keyWanted();
+        if (*pressed && !keys.SendKeyEvent(key, true))
+            platform::LogWarning(kLog, "no key on this desktop for virtual key " + std::to_string(key));
+    });
+    queue_.AddPause(kKeyPauseMs);
+    queue_.Add([&keys, key, pressed] {
+        if (*pressed) keys.SendKeyEvent(key, false);
+    });
+    queue_.AddPause(kKeyPauseMs);
+    for (auto m = kModifiers.rbegin(); m != kModifiers.rend(); ++m)
+        if (modifiers & m->Bit) queue_.Add([&keys, vk = m->VirtualKey] { keys.SendKeyEvent(vk, false); });
+}
+
+// The clipboard is served on request: the text must stay ours until the target has fetched it,
+// so the next text waits for that fetch (or for the timeout, when the target pastes nothing).
+void TIMESend::Paste(const std::string& utf8) {
+    queue_.Add([this, utf8] {
+        clipboardHeld_ = outside_.Clipboard.SetText(utf8);
+        if (!clipboardHeld_) platform::LogError(kLog, "cannot take the clipboard; text not pasted");
+    });
+    // Counted from the moment V goes down: a clipboard manager that copies every new text at
+    // once must not be taken for the target.
+    SynthesizeKey('V', kCtrl, [this] {
+        fetchesBeforePaste_ = outside_.Clipboard.TextFetches();
+        return clipboardHeld_;
+    });
+    queue_.AddWait([this] { return !clipboardHeld_ || outside_.Clipboard.TextFetches() > fetchesBeforePaste_; },
+                   kPasteFetchTimeoutMs);
+}
+
+void TIMESend::TypeDirectly(const std::string& utf8) {
+    auto& keys = outside_.Keys;
+    for (auto& batch : Batches(platform::DecodeUtf8(utf8), keys.TypingCapacity())) {
+        queue_.AddWait([&keys, batch] { return keys.ReadyToType(batch); }, kKeysFreeTimeoutMs);
+        queue_.Add([this, &keys, batch = std::move(batch)] {
+            restoreKeys_->Stop();
+            if (!keys.TypeCharacters(batch)) platform::LogError(kLog, "typing text directly failed");
+        });
+    }
+    queue_.Add([this] { restoreKeys_->Start(kRestoreKeysMs); });
+}
+
+} // namespace scribo

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "output/ConvertWidth.h"
+#include "output/KeyEventQueue.h"
+#include "output/TVocalis.h"
+#include "output/TextRoute.h"
+#include "platform/ClipboardText.h"
+#include "platform/KeySynthesizer.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace scribo {
+
+// Delivers text and keys to the focused program as if the user had typed them, and has every
+// text and edit key spoken. Keys go out with the pauses programs need to see each event, from a
+// queue on the event loop, so nothing here ever waits: the call returns at once and the text
+// arrives after the texts and keys sent before it.
+class TIMESend {
+public:
+    // Modifier bits of SendKey.
+    static constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+    // Windows virtual-key numbers used here.
+    static constexpr int VK_BACK = 0x08, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
+                         VK_SPACE = 0x20, VK_DELETE = 0x2E;
+    // Between the events of one key: long enough for slow programs to see the modifiers down.
+    static constexpr int kKeyPauseMs = 50;
+    // How long a paste may take the target before the clipboard is given to the next text.
+    static constexpr int kPasteFetchTimeoutMs = 1000;
+    // Longest wait for keys to lend to directly typed characters; then they are typed anyway.
+    static constexpr int kKeysFreeTimeoutMs = 3000;
+    // Quiet time after direct typing before the lent keys go back to the keyboard layout: the
+    // target looks a key up only when it reads the event, and a busy one reads late.
+    static constexpr int kRestoreKeysMs = 3000;
+
+    struct Outside {
+        platform::KeySynthesizer& Keys;
+        platform::ClipboardText& Clipboard;
+        platform::EventLoop& Loop;
+        TVocalis::Outside Voice;
+    };
+
+    explicit TIMESend(Outside outside);
+    ~TIMESend();
+    TIMESend(const TIMESend&) = delete;
+    TIMESend& operator=(const TIMESend&) = delete;
+
+    // Text in GBK: width conversion, spoken, then typed or pasted by the route.
+    void SendText(std::string_view gbk);
+    // Key: a virtual-key number; modifiers: kShift | kAlt | kCtrl.
+    void SendKey(int key, int modifiers = 0);
+    // One backspace for each character of oldText (not spoken), then SendText(newText).
+    void ReplaceLast(std::string_view oldText, std::string_view newText);
+
+    std::string ConvertWidth(std::string_view gbk) const { return scribo::ConvertWidth(gbk, width_); }
+
+    bool EnCharDByte() const { return width_.EnCharDByte; }
+    void SetEnCharDByte(bool on) { width_.EnCharDByte = on; }
+    bool EnUpperCase() const { return width_.EnUpperCase; }
+    void SetEnUpperCase(bool on) { width_.EnUpperCase = on; }
+    bool EnLowerCase() const { return width_.EnLowerCase; }
+    void SetEnLowerCase(bool on) { width_.EnLowerCase = on; }
+    bool NumDByte() const { return width_.NumDByte; }
+    void SetNumDByte(bool on) { width_.NumDByte = on; }
+    bool SymDByte() const { return width_.SymDByte; }
+    void SetSymDByte(bool on) { width_.SymDByte = on; }
+    bool VoiceVerify() const { return voice_.Enabled(); }
+    void SetVoiceVerify(bool on) { voice_.SetEnabled(on); }
+
+    TextRoute Route() const { return route_; }
+    void SetRoute(TextRoute route) { route_ = route; }
+
+    // Nothing is waiting to go out.
+    bool Idle() const { return queue_.Idle(); }
+
+    TVocalis& Voice() { return voice_; }
+
+private:
+    void SynthesizeKey(int key, int modifiers, std::function<bool()> keyWanted = {});
+    void Paste(const std::string& utf8);
+    void TypeDirectly(const std::string& utf8);
+
+    Outside outside_;
+    WidthSwitches width_;
+    TextRoute route_ = kDefaultTextRoute;
+    TVocalis voice_;
+    KeyEventQueue queue_;
+    std::unique_ptr<platform::Timer> restoreKeys_;
+    bool clipboardHeld_ = false;
+    std::uint64_t fetchesBeforePaste_ = 0;
+};
+
+} // namespace scribo

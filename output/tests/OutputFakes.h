@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/Bell.h"
+#include "platform/ClipboardText.h"
+#include "platform/Gbk.h"
+#include "platform/KeySynthesizer.h"
+#include "platform/PostedMessage.h"
+#include "platform/Utf8.h"
+#include "platform/fake/ManualClock.h"
+
+#include <map>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace scribo::testing {
+
+// Everything the output logic does to the outside, as one time-stamped log of lines such as
+// "50 key 86 down", "0 clipboard 中文", "100 type ab", "400 restore".
+class OutputLog {
+public:
+    explicit OutputLog(platform::fake::ManualClock& clock) : clock_(clock) {}
+    void Add(const std::string& line) { lines_.push_back(std::to_string(clock_.NowMs()) + " " + line); }
+    std::vector<std::string> Take() { return std::exchange(lines_, {}); }
+
+private:
+    platform::fake::ManualClock& clock_;
+    std::vector<std::string> lines_;
+};
+
+class FakeKeys : public platform::KeySynthesizer {
+public:
+    explicit FakeKeys(OutputLog& log) : log_(log) {}
+    bool SendKeyEvent(int vk, bool down) override {
+        log_.Add("key " + std::to_string(vk) + (down ? " down" : " up"));
+        return true;
+    }
+    std::size_t TypingCapacity() const override { return capacity; }
+    bool TypeCharacters(std::u32string_view characters) override {
+        std::string utf8;
+        for (char32_t c : characters) platform::AppendUtf8(utf8, c);
+        log_.Add("type " + utf8);
+        return true;
+    }
+    bool ReadyToType(std::u32string_view) const override { return ready; }
+    void RestoreKeys() override { log_.Add("restore"); }
+
+    std::size_t capacity = 20;
+    bool ready = true;
+
+private:
+    OutputLog& log_;
+};
+
+class FakeClipboard : public platform::ClipboardText {
+public:
+    explicit FakeClipboard(OutputLog& log) : log_(log) {}
+    bool SetText(const std::string& utf8) override {
+        log_.Add("clipboard " + utf8);
+        text = utf8;
+        return true;
+    }
+    std::uint64_t TextFetches() const override { return fetches; }
+
+    std::string text;
+    std::uint64_t fetches = 0;
+
+private:
+    OutputLog& log_;
+};
+
+// Panels that exist, and what was posted to them.
+class FakePoster : public platform::MessagePoster {
+public:
+    bool WindowExists(const std::string& caption) override { return windows.contains(caption); }
+    bool Post(const std::string& caption, const platform::PostedMessage& message) override {
+        if (!windows.contains(caption)) return false;
+        posted[caption].push_back(message);
+        return true;
+    }
+    // The bytes of the speak messages to caption, taken.
+    std::string SpokenBytes(const std::string& caption, std::uint32_t number = 2028) {
+        std::string bytes;
+        for (const auto& m : posted[caption])
+            if (m.Message == number) bytes += static_cast<char>(m.WParam);
+        posted[caption].clear();
+        return bytes;
+    }
+
+    std::set<std::string> windows;
+    std::map<std::string, std::vector<platform::PostedMessage>> posted;
+};
+
+class FakeBell : public platform::Bell {
+public:
+    void Beep(int hz, int ms) override { beeps.push_back({hz, ms}); }
+    std::vector<std::pair<int, int>> beeps;
+};
+
+inline std::string Gbk(std::string_view utf8) { return platform::Utf8ToGbk(utf8); }
+
+} // namespace scribo::testing

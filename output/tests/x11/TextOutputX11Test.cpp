@@ -1,0 +1,216 @@
+// Text and keys typed into real programs on a real X server, by either route.
+
+#include "output/TIMESend.h"
+#include "output/tests/OutputFakes.h"
+#include "platform/Gbk.h"
+#include "platform/ProgramFolder.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/x11/X11ClipboardText.h"
+#include "platform/x11/X11KeySynthesizer.h"
+
+#include "X11Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+// Last: the X11 headers define macros (None, Bool, Status) that clash with names in other headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace scribo {
+namespace {
+
+using namespace scribo::testing;
+namespace fs = std::filesystem;
+
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11Desktop);
+
+class TextOutputOnX11 : public ::testing::TestWithParam<TextRoute> {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("scribo-textout-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        sender_.SetRoute(GetParam());
+    }
+    void TearDown() override {
+        // Whatever is still going out belongs to this test's target.
+        RunUntil([&] { return sender_.Idle(); });
+        programs_.clear();
+        fs::remove_all(folder_);
+    }
+
+    // Starts the fixture and waits until its field has the focus; the file its text goes to.
+    fs::path StartFixture(bool multiline = false) {
+        const fs::path out = folder_ / ("field" + std::to_string(programs_.size()));
+        std::vector<std::string> args{platform::ProgramFolder() + "textfixture", out.string()};
+        if (multiline) args.push_back("--multiline");
+        programs_.push_back(std::make_unique<DesktopProgram>(args));
+        EXPECT_TRUE(RunUntil([&] { return fs::exists(out); })) << "the fixture did not come up";
+        return out;
+    }
+
+    // Waits until the file holds what is expected; what it holds then.
+    std::string TextOnceItIs(const fs::path& file, const std::string& expected) {
+        RunUntil([&] { return ReadFile(file) == expected && sender_.Idle(); });
+        return ReadFile(file).value_or("<no file>");
+    }
+
+    void SendText(const char* utf8) { sender_.SendText(platform::Utf8ToGbk(utf8)); }
+
+    fs::path folder_;
+    std::vector<std::unique_ptr<DesktopProgram>> programs_;
+    platform::qt::QtEventLoop loop_;
+    platform::x11::X11KeySynthesizer keys_;
+    platform::x11::X11ClipboardText clipboard_;
+    FakePoster poster_;
+    FakeBell bell_;
+    TIMESend sender_{{keys_, clipboard_, loop_, {poster_, loop_, bell_, [] { return false; }, [] { return false; }}}};
+};
+
+TEST_P(TextOutputOnX11, ChineseTextArrives) {
+    const auto field = StartFixture();
+    SendText("中文");
+    EXPECT_EQ(TextOnceItIs(field, "中文"), "中文");
+}
+
+TEST_P(TextOutputOnX11, ReplacementTakesBackTheLastCharacters) {
+    const auto field = StartFixture();
+    SendText("写字");
+    sender_.ReplaceLast(platform::Utf8ToGbk("写字"), platform::Utf8ToGbk("汉字"));
+    EXPECT_EQ(TextOnceItIs(field, "汉字"), "汉字");
+}
+
+TEST_P(TextOutputOnX11, EditAndCursorKeysAct) {
+    const auto field = StartFixture(true);
+    SendText("abc");
+    for (int key : {0x25, 0x25, TIMESend::VK_DELETE, TIMESend::VK_SPACE, TIMESend::VK_RETURN, 0x27, 0x26})
+        sender_.SendKey(key);
+    SendText("z");
+    // a|bc → a|c → a |c → "a \n|c" → "a \nc|" → up, to the same column of the first line.
+    EXPECT_EQ(TextOnceItIs(field, "az \nc"), "az \nc");
+}
+
+TEST_P(TextOutputOnX11, TextsSentBackToBackArriveWholeAndInOrder) {
+    const auto field = StartFixture();
+    std::string expected;
+    for (int i = 1; i <= 10; ++i) {
+        const std::string text = "第" + std::to_string(i) + "句。";
+        SendText(text.c_str());
+        expected += text;
+    }
+    EXPECT_EQ(TextOnceItIs(field, expected), expected);
+}
+
+TEST_P(TextOutputOnX11, TerminalReceivesDirectlyTypedText) {
+    if (GetParam() != TextRoute::Direct) GTEST_SKIP() << "terminals take Ctrl+V as a control character";
+    const fs::path ready = folder_ / "ready", out = folder_ / "line";
+    setenv("LC_ALL", "C.UTF-8", 1);
+    programs_.push_back(std::make_unique<DesktopProgram>(std::vector<std::string>{
+        "xterm", "-u8", "-e", "sh", "-c", "echo > \"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"",
+        ready.string(), out.string()}));
+    ASSERT_TRUE(RunUntil([&] { return fs::exists(ready); })) << "xterm did not come up";
+    RunUntil([] { return false; }, 300); // the window manager hands it the focus
+    SendText("中文 ok");
+    sender_.SendKey(TIMESend::VK_RETURN);
+    EXPECT_EQ(TextOnceItIs(out, "中文 ok"), "中文 ok");
+}
+
+TEST_P(TextOutputOnX11, ClipboardRouteLeavesTheTextOnTheClipboard) {
+    const auto field = StartFixture();
+    SendText("剪贴");
+    TextOnceItIs(field, "剪贴");
+    EXPECT_EQ(clipboard_.Owned(), GetParam() == TextRoute::Clipboard);
+}
+
+TEST_P(TextOutputOnX11, KeypadAndDigitKeysTypeTheirCharacters) {
+    if (GetParam() != TextRoute::Direct) GTEST_SKIP() << "keys take the same way on both routes";
+    const auto field = StartFixture();
+    // The keypad's digits and decimal point sit on the second level of their keys (Num Lock):
+    // they must come out as themselves, not as cursor keys.
+    for (int key : {0x61, 0x6E, 0x65, 0x6B, 0x6D, 0x6A, 0x6F, 0x37}) sender_.SendKey(key);
+    EXPECT_EQ(TextOnceItIs(field, "1.5+-*/7"), "1.5+-*/7");
+}
+
+TEST(VirtualKeyTable, EveryKeyTheProgramSendsHasAKeysym) {
+    // Edit and cursor keys, modifiers, the function-key actions (digits, keypad operators, the
+    // letters sent with Ctrl or Alt, media play).
+    std::vector<int> keys{0x08, 0x0D, 0x10, 0x11, 0x12, 0x20, 0x25, 0x26, 0x27, 0x28, 0x2E,
+                          0x6A, 0x6B, 0x6D, 0x6E, 0x6F, 0xB3, 'P', 'S', 'V'};
+    for (int digit = '0'; digit <= '9'; ++digit) keys.push_back(digit);
+    for (int key : keys) EXPECT_TRUE(platform::x11::X11KeySynthesizer::KeysymForVirtualKey(key)) << key;
+    EXPECT_FALSE(platform::x11::X11KeySynthesizer::KeysymForVirtualKey(0xFF));
+}
+
+// What another program gets when it asks for the clipboard in one form.
+struct Fetched {
+    std::string type;
+    std::string bytes;
+};
+
+Fetched FetchClipboard(Display* display, const char* target) {
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom property = XInternAtom(display, "FETCHED", False);
+    XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, target, False), property,
+                      window, CurrentTime);
+    XFlush(display);
+    XEvent event{};
+    Fetched fetched;
+    if (RunUntil([&] { return XCheckTypedWindowEvent(display, window, SelectionNotify, &event); }) &&
+        event.xselection.property != None) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &after,
+                           &data);
+        char* name = XGetAtomName(display, type);
+        fetched.type = name;
+        XFree(name);
+        const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8); // Xlib hands 32-bit items as longs
+        fetched.bytes.assign(reinterpret_cast<char*>(data), count * unit);
+        XFree(data);
+    }
+    XDestroyWindow(display, window);
+    return fetched;
+}
+
+TEST(ClipboardOnX11, ServesTheTextInEveryFormAndCountsOnlyFetchesOfText) {
+    platform::x11::X11ClipboardText clipboard;
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(clipboard.SetText("中文 ok"));
+
+    const auto targets = FetchClipboard(other, "TARGETS");
+    EXPECT_EQ(targets.type, "ATOM");
+    EXPECT_EQ(targets.bytes.size() / sizeof(long), 8u);
+    EXPECT_EQ(clipboard.TextFetches(), 0u);
+
+    EXPECT_EQ(FetchClipboard(other, "UTF8_STRING").bytes, "中文 ok");
+    EXPECT_EQ(FetchClipboard(other, "text/plain;charset=utf-8").bytes, "中文 ok");
+    EXPECT_EQ(FetchClipboard(other, "STRING").bytes, "?? ok");
+    const auto compound = FetchClipboard(other, "COMPOUND_TEXT");
+    EXPECT_EQ(compound.type, "COMPOUND_TEXT");
+    XTextProperty property{reinterpret_cast<unsigned char*>(const_cast<char*>(compound.bytes.data())),
+                           XInternAtom(other, "COMPOUND_TEXT", False), 8, compound.bytes.size()};
+    char** list = nullptr;
+    int count = 0;
+    ASSERT_GE(Xutf8TextPropertyToTextList(other, &property, &list, &count), Success);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(list[0], "中文 ok");
+    XFreeStringList(list);
+    EXPECT_EQ(clipboard.TextFetches(), 4u);
+
+    // Another program takes the clipboard: it is no longer ours to serve.
+    const Window thief = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), thief, CurrentTime);
+    XSync(other, False);
+    EXPECT_TRUE(RunUntil([&] { return !clipboard.Owned(); }));
+    XCloseDisplay(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, TextOutputOnX11, ::testing::Values(TextRoute::Direct, TextRoute::Clipboard),
+                         [](const auto& route) { return std::string(TextRouteName(route.param)); });
+
+} // namespace
+} // namespace scribo

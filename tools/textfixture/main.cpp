@@ -1,0 +1,82 @@
+// textfixture OUTPUT [--multiline] [--title TITLE]
+//
+// Shows one text field with the keyboard focus and writes its whole text (UTF-8) to OUTPUT at
+// every change, through a temporary file and a rename so a reader never sees half a text. OUTPUT
+// is first written (empty) once the window is shown and holds the focus: a test waits for the
+// file to appear before it types. --multiline gives a multi-line editor, where Return, arrows
+// and Delete show in the text.
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void WriteText(const QString& path, const QString& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(text.toUtf8());
+    file.commit();
+}
+
+int Usage() {
+    std::fputs("usage: textfixture OUTPUT [--multiline] [--title TITLE]\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const bool multiline = args.removeAll("--multiline") > 0;
+    QString title = "Text fixture";
+    if (const qsizetype at = args.indexOf("--title"); at >= 0) {
+        if (at + 1 >= args.size()) return Usage();
+        title = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    if (args.size() != 1) return Usage();
+    const QString output = args.first();
+    QFile::remove(output);
+
+    QWidget* field = nullptr;
+    std::function<QString()> text;
+    if (multiline) {
+        auto* edit = new QTextEdit;
+        edit->setAcceptRichText(false);
+        QObject::connect(edit, &QTextEdit::textChanged, [=] { WriteText(output, edit->toPlainText()); });
+        field = edit;
+    } else {
+        auto* edit = new QLineEdit;
+        QObject::connect(edit, &QLineEdit::textChanged, [=](const QString& t) { WriteText(output, t); });
+        field = edit;
+    }
+    field->setObjectName("field");
+    field->setWindowTitle(title);
+    field->resize(480, multiline ? 240 : 40);
+    field->move(40, 40);
+    field->show();
+    field->activateWindow();
+    field->setFocus();
+
+    // Ready once the window manager (if any) has given us the focus; polled, since without a
+    // window manager there is no activation event to wait for.
+    QTimer ready;
+    QObject::connect(&ready, &QTimer::timeout, [&] {
+        if (!field->hasFocus() || !field->isActiveWindow()) {
+            field->activateWindow();
+            return;
+        }
+        ready.stop();
+        WriteText(output, {});
+    });
+    ready.start(20);
+    return app.exec();
+}

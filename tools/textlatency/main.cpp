@@ -1,0 +1,132 @@
+// textlatency [--count N] [--linger SECONDS] [TEXT ...]
+//
+// On the X display in $DISPLAY: starts the text fixture from the program folder, then sends each
+// TEXT (default: a single character, a four-character phrase and a 40-character sentence) N
+// times (default 10) by each route and prints how long it took from SendText until the fixture
+// held the text: median, fastest and slowest, in milliseconds. The voice client is left out.
+// --linger keeps the fixture open that long at the end, to look at what arrived.
+
+#include "output/TIMESend.h"
+#include "platform/Gbk.h"
+#include "platform/ProgramFolder.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/x11/X11ClipboardText.h"
+#include "platform/x11/X11KeySynthesizer.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace scribo;
+using Clock = std::chrono::steady_clock;
+
+class Nobody : public platform::MessagePoster, public platform::Bell {
+public:
+    bool WindowExists(const std::string&) override { return true; }
+    bool Post(const std::string&, const platform::PostedMessage&) override { return false; }
+    void Beep(int, int) override {}
+};
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int count = 10;
+    int lingerSeconds = 0;
+    std::vector<std::string> texts;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--count" && i + 1 < argc)
+            count = std::max(1, std::atoi(argv[++i]));
+        else if (std::string(argv[i]) == "--linger" && i + 1 < argc)
+            lingerSeconds = std::max(0, std::atoi(argv[++i]));
+        else
+            texts.push_back(argv[i]);
+    }
+    if (texts.empty()) texts = {"字", "中文输入", "春眠不觉晓处处闻啼鸟夜来风雨声花落知多少白日依山尽黄河入海流欲穷千里目更上一层楼"};
+
+    const auto folder = std::filesystem::temp_directory_path() / ("textlatency-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string out = (folder / "field").string();
+    const std::string fixture = platform::ProgramFolder() + "textfixture";
+    const char* args[] = {fixture.c_str(), out.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, fixture.c_str(), nullptr, nullptr, const_cast<char**>(args), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", fixture.c_str());
+        return 1;
+    }
+    int status = 0;
+    if (!RunUntil([&] { return std::filesystem::exists(out); }, 20000)) {
+        std::fprintf(stderr, "the fixture did not come up\n");
+        kill(pid, SIGTERM);
+        return 1;
+    }
+
+    platform::qt::QtEventLoop loop;
+    platform::x11::X11KeySynthesizer keys;
+    platform::x11::X11ClipboardText clipboard;
+    Nobody nobody;
+    TIMESend sender({keys, clipboard, loop, {nobody, loop, nobody, [] { return false; }, [] { return false; }}});
+
+    std::string expected;
+    for (TextRoute route : {TextRoute::Clipboard, TextRoute::Direct}) {
+        sender.SetRoute(route);
+        for (const auto& text : texts) {
+            std::vector<double> ms;
+            for (int i = 0; i < count; ++i) {
+                expected += text;
+                const auto start = Clock::now();
+                sender.SendText(platform::Utf8ToGbk(text));
+                if (!RunUntil([&] { return Read(out) == expected; }, 20000)) {
+                    const std::string got = Read(out);
+                    std::fprintf(stderr, "text did not arrive: %s\n  the field holds: %s\n", text.c_str(), got.c_str());
+                    break;
+                }
+                ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                RunUntil([&] { return sender.Idle(); }, 5000);
+                RunUntil([] { return false; }, 200);
+            }
+            if (ms.empty()) continue;
+            std::sort(ms.begin(), ms.end());
+            std::printf("%-9s %3zu chars: median %7.1f ms  fastest %7.1f  slowest %7.1f  (%zu runs)\n",
+                        std::string(TextRouteName(route)).c_str(), platform::CharCount(platform::Utf8ToGbk(text)),
+                        ms[ms.size() / 2], ms.front(), ms.back(), ms.size());
+        }
+    }
+    RunUntil([] { return false; }, lingerSeconds * 1000);
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
