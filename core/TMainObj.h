@@ -39,6 +39,9 @@ struct TMainObjOutside {
     // Data files (engine, dictionary, key definitions, association files); the program folder
     // when empty.
     std::string Folder;
+    // What the references above point into, when the root is to keep it alive: released after
+    // every part of the root is gone.
+    std::shared_ptr<void> Owned;
 };
 
 // The root of the receiver tree: owns the text sender, the pen settings, the mode switch, the

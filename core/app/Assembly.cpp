@@ -59,7 +59,7 @@ namespace {
 // area onto the whole screen. The overlay is then a canvas nobody sees.
 class UnseenOverlay : public platform::OverlayWindow {
 public:
-    explicit UnseenOverlay(const platform::Screen& screen) : canvas_(screen.GetSize()) {}
+    explicit UnseenOverlay(const platform::Screen& screen) : canvas_(screen.ScreenSize()) {}
     platform::Canvas& GetCanvas() override { return canvas_; }
     void PlaceTopmost(const platform::Rect&) override {}
     void ShowWithoutActivating() override {}
@@ -90,17 +90,9 @@ struct DesktopParts {
     ScriboDialogs dialogs;
 };
 
-// The root with the desktop parts it uses; the parts come first so that they outlive it.
-class ScriboRoot : private std::unique_ptr<DesktopParts>, public TMainObj {
-public:
-    ScriboRoot(platform::EventLoop& loop, bool padInUse)
-        : std::unique_ptr<DesktopParts>(std::make_unique<DesktopParts>(loop)), TMainObj(Outside(loop, Parts(), padInUse)) {}
-
-private:
-    DesktopParts& Parts() { return **static_cast<std::unique_ptr<DesktopParts>*>(this); }
-
-    static TMainObjOutside Outside(platform::EventLoop& loop, DesktopParts& p, bool padInUse) {
-        return TMainObjOutside{
+TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopParts> parts, bool padInUse) {
+    DesktopParts& p = *parts;
+    return TMainObjOutside{
             .Loop = loop,
             .Sender = {p.keys, p.clipboard, loop, {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}}},
             .Pointer = p.pointer,
@@ -116,9 +108,9 @@ private:
             .Dialogs = p.dialogs,
             .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
             .Folder = {},
+            .Owned = std::move(parts),
         };
-    }
-};
+}
 
 } // namespace
 
@@ -134,7 +126,7 @@ std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::Event
 }
 
 std::unique_ptr<TRootReceiver> BuildRoot(platform::EventLoop& loop, const Options& options) {
-    return std::make_unique<ScriboRoot>(loop, options.padInUse);
+    return std::make_unique<TMainObj>(MakeOutside(loop, std::make_shared<DesktopParts>(loop), options.padInUse));
 }
 
 } // namespace scribo::app

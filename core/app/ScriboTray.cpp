@@ -74,6 +74,13 @@ void ScriboTray::SetIcon(int index, const std::string& hint) {
     icon_->setToolTip(QString::fromStdString(hint));
 }
 
+void ScriboTray::AddPadItem(std::function<void()> onShowPad) {
+    auto* item = new QAction(QString::fromUtf8("手写板"), menu_.get());
+    item->setObjectName("PadItem");
+    connect(item, &QAction::triggered, this, [onShowPad] { onShowPad(); });
+    menu_->insertAction(menu_->actions().value(0), item);
+}
+
 void ScriboTray::SetMenuAutoPopup(bool on) { menu_->setEnabled(on); }
 
 } // namespace scribo::app

@@ -24,6 +24,9 @@ public:
     // While a dialog of ours is open the menu stays shut, so that no second dialog can open.
     void SetMenuAutoPopup(bool on);
 
+    // The item "手写板" that brings the writing pad back, first in the menu.
+    void AddPadItem(std::function<void()> onShowPad);
+
     QMenu& Menu() { return *menu_; }
 
 private:

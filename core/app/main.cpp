@@ -1,6 +1,7 @@
 // Scribo: handwriting from a pen tablet typed into the focused application. Runs hidden behind a
 // tray icon; the candidate windows appear while the user writes.
 #include "core/TDarOdoroMain.h"
+#include "core/TMainObj.h"
 #include "core/app/Assembly.h"
 #include "core/app/PositioningTool.h"
 #include "core/app/ScriboTray.h"
@@ -11,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qtapp/GuardedApplication.h"
+#include "writingpad/WritingPad.h"
 
 #include <QTimer>
 
@@ -41,16 +43,36 @@ int main(int argc, char** argv) {
     platform::SingleInstance guard("RoZuvUveziKernal");
     if (!guard.Held()) return 0;  // already running: end silently
 
-    const app::Options options = app::ParseOptions(app.arguments());
+    app::Options options = app::ParseOptions(app.arguments());
     auto splash = options.splash ? app::ShowSplash() : nullptr;
 
     platform::qt::QtEventLoop loop;
-    SetHidControllerMaker([&loop] { return app::MakeHidController(loop, options); });
+    // The on-screen writing pad stands in for a tablet when none is plugged in (or always, with
+    // --pad): whoever has only a mouse or a touch screen writes on it.
+    WritingPad pad;
+    try {
+        pad = CreateWritingPad();
+    } catch (const std::exception& error) {
+        platform::LogWarning("app", std::string("no writing pad: ") + error.what());
+    }
+    SetHidControllerMaker([&] { return app::MakeHidController(loop, options, std::move(pad.Controller)); });
+    TPadController& padController = PadController();
+    options.padInUse = pad.Window && pad.Window->InUse();
 
     std::unique_ptr<TDarOdoroMain> form;
     app::ScriboTray tray([&form] { if (form) form->RzTrayIconLButtonDown(); },
                          [&form] { if (form) form->N2Click(); },
                          [&form] { if (form) form->N1Click(); });
+    if (options.padInUse) {
+        pad.Window->OnError = [](const std::exception& error) {
+            platform::qt::GuardedApplication::ShowError(error.what());
+        };
+        tray.AddPadItem([window = pad.Window.get()] {
+            window->show();
+            window->raise();
+        });
+        pad.Window->show();
+    }
 
     TMainFormHost host;
     host.CreateRoot = [&] { return app::BuildRoot(loop, options); };
@@ -61,7 +83,11 @@ int main(int argc, char** argv) {
     host.Close = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
     try {
-        form = std::make_unique<TDarOdoroMain>(loop, PadController(), std::move(host));
+        form = std::make_unique<TDarOdoroMain>(loop, padController, std::move(host));
+        if (options.padInUse) {
+            if (auto* root = dynamic_cast<TMainObj*>(form->Root()))
+                pad.Window->SetInkPauseMs(root->Settings().PenUpTime());
+        }
     } catch (const std::exception& error) {
         platform::LogError("app", error.what());
         platform::qt::GuardedApplication::ShowError(error.what());
@@ -73,5 +99,6 @@ int main(int argc, char** argv) {
     }
     const int code = app.exec();
     form.reset();  // the receivers and their windows go before the application object
+    pad.Window.reset();
     return code;
 }
