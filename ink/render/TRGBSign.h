@@ -10,8 +10,6 @@ namespace scribo {
 // run through the rainbow.
 class TRGBSign : public TSign {
 public:
-    static constexpr int kWritingAreaUnits = 1024;
-
     TRGBSign(const platform::Screen& screen, platform::BitmapFactory& bitmaps);
 
     bool RainBow() const { return RGBObject_.Rainbow; }
