@@ -22,6 +22,9 @@ public:
     // Takes over the pen settings of another renderer: colour, width, rainbow and style.
     void Assign(const TRGBSign& source);
 
+    // The screen the writing area is mapped onto.
+    const platform::Screen& Screen() const { return Screen_; }
+
 private:
     const platform::Screen& Screen_;
     TMyRGBObject RGBObject_;
