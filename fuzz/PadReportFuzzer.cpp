@@ -1,6 +1,6 @@
 // HID reports through the tablet models and the pad controller, with plugging and unplugging
 // mixed in. Every point raised must be one the main form can take: the tablet's own mapping keeps
-// to 0..1024, raw coordinates are 16-bit.
+// to 0..1024 (a point with a zero coordinate passes unmapped), raw coordinates are 16-bit.
 #include "fuzz/FuzzSupport.h"
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TPadController pad(std::move(fake), [](int) {});
     FakeHidDevice* tablet = nullptr;
     pad.OnPoint = [&](TPadController& sender, int x, int y, int state) {
-        const int limit = sender.GetIdString() == kSelfMappingId ? kAreaUnits : 0xFFFF;
+        // A self-mapping tablet maps only points with both coordinates non-zero.
+        const bool mapped = sender.GetIdString() == kSelfMappingId && x != 0 && y != 0;
+        const int limit = mapped ? kAreaUnits : 0xFFFF;
         if (x < 0 || y < 0 || x > limit || y > limit || state < 0 || state > 273) __builtin_trap();
         (void)MapPoint({x, y}, TCalibration{}, sender.GetIdString() == kSelfMappingId);
     };
