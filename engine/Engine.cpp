@@ -115,8 +115,10 @@ bool Engine::InitAdaptation(const char* finePath, const char* coarsePath, const 
 
 bool Engine::ExitAdaptation(const char* finePath, const char* coarsePath, const char* inkPath) {
     if (!dict_) return false;
-    if (stores_ && finePath != nullptr && coarsePath != nullptr && inkPath != nullptr) {
-        stores_->Save(finePath, coarsePath, inkPath);
+    if (stores_ && finePath != nullptr && coarsePath != nullptr && inkPath != nullptr &&
+        !stores_->Save(finePath, coarsePath, inkPath)) {
+        // Adaptation stays open with everything taught, so that a later exit can still save it.
+        return false;
     }
     stores_.reset();
     return true;

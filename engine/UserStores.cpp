@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "engine/ByteIo.h"
 #include "engine/DictionaryLayout.h"
@@ -13,30 +17,49 @@ namespace {
 
 constexpr char kInkSignature[4] = {'G', 'X', 'I', 'K'};
 
-void WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+std::string TemporaryPath(const char* path) { return std::string(path) + ".new"; }
+
+// The whole block into path's temporary file; every step checked, and nothing left behind on
+// failure.
+bool WriteTemporary(const char* path, const std::vector<std::uint8_t>& bytes) {
+    const std::string temporary = TemporaryPath(path);
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    if (std::fclose(f) == 0 && written) return true;
+    std::remove(temporary.c_str());
+    return false;
 }
 
-std::int32_t Field(const std::vector<std::uint8_t>& block, std::size_t offset) { return LoadI32(block.data() + offset); }
-
-bool ValidFineStore(const std::vector<std::uint8_t>& block) {
-    if (block.size() < kBlockHeaderBytes) return false;
-    const std::int32_t count = Field(block, kStoreEntryCount);
-    if (count < 0) return false;
+// End of the last of count fine entries in the area after the header; nothing when an entry is
+// damaged.
+std::optional<std::size_t> FineStoreEnd(const std::vector<std::uint8_t>& block, std::int32_t count) {
     const std::span<const std::uint8_t> area(block.data() + kBlockHeaderBytes, block.size() - kBlockHeaderBytes);
     std::size_t pos = 0;
     for (std::int32_t e = 0; e < count; ++e) {
         FineTemplateRef t;
-        if (!ReadFineTemplate(area, pos, t) || t.cls >= kClassCount || t.pointCount == 0 || t.pointCount % 2 != 0) return false;
+        if (!ReadFineTemplate(area, pos, t) || t.cls >= kClassCount || t.pointCount == 0 || t.pointCount % 2 != 0)
+            return std::nullopt;
         pos += FineTemplateBytes(t.pointCount);
     }
+    return kBlockHeaderBytes + pos;
+}
+
+std::int32_t Field(const std::vector<std::uint8_t>& block, std::size_t offset) { return LoadI32(block.data() + offset); }
+
+// Bytes after the last entry (a file that was cut short and rewritten, or appended to by
+// something else) are dropped: entries appended after them would be out of the readers' reach.
+bool RepairFineStore(std::vector<std::uint8_t>& block) {
+    if (block.size() < kBlockHeaderBytes) return false;
+    const std::int32_t count = Field(block, kStoreEntryCount);
+    if (count < 0) return false;
+    const auto end = FineStoreEnd(block, count);
+    if (!end) return false;
+    block.resize(*end);
     return true;
 }
 
-bool ValidCoarseStore(const std::vector<std::uint8_t>& block, const ProjectionInfo& projection) {
+bool RepairCoarseStore(std::vector<std::uint8_t>& block, const ProjectionInfo& projection) {
     if (block.size() < kBlockHeaderBytes) return false;
     const std::int64_t count = Field(block, kStoreEntryCount);
     const std::int64_t length = projection.vectorLength;
@@ -49,6 +72,7 @@ bool ValidCoarseStore(const std::vector<std::uint8_t>& block, const ProjectionIn
     for (std::int64_t e = 0; e < count; ++e) {
         if (LoadU16(block.data() + kBlockHeaderBytes + e * (length + 3)) >= kClassCount) return false;
     }
+    block.resize(static_cast<std::size_t>(kBlockHeaderBytes + count * (length + 3)));
     return true;
 }
 
@@ -75,7 +99,7 @@ std::unique_ptr<UserStores> UserStores::Load(const DictionaryView& dict, const c
     stores->fine_ = fine ? std::move(*fine) : std::vector<std::uint8_t>(kBlockHeaderBytes, 0);
     auto coarse = ReadWholeFile(coarsePath);
     stores->coarse_ = coarse ? std::move(*coarse) : EmptyCoarseStore(projection);
-    if (!ValidFineStore(stores->fine_) || !ValidCoarseStore(stores->coarse_, projection)) return nullptr;
+    if (!RepairFineStore(stores->fine_) || !RepairCoarseStore(stores->coarse_, projection)) return nullptr;
 
     if (auto ink = ReadWholeFile(inkPath)) {
         auto samples = ParseInkImage(*ink);
@@ -86,10 +110,35 @@ std::unique_ptr<UserStores> UserStores::Load(const DictionaryView& dict, const c
     return stores;
 }
 
-void UserStores::Save(const char* finePath, const char* coarsePath, const char* inkPath) const {
-    if (fineModified_) WriteFile(finePath, fine_);
-    if (coarseModified_) WriteFile(coarsePath, coarse_);
-    if (inkModified_) WriteFile(inkPath, InkImage());
+bool UserStores::Save(const char* finePath, const char* coarsePath, const char* inkPath) const {
+    struct Pending {
+        const char* path;
+        bool modified;
+        std::vector<std::uint8_t> bytes;
+    };
+    Pending pending[] = {{finePath, fineModified_, {}}, {coarsePath, coarseModified_, {}}, {inkPath, inkModified_, {}}};
+    pending[0].bytes = fine_;
+    pending[1].bytes = coarse_;
+    pending[2].bytes = InkImage();
+    // Every changed store is written in full beside its file before any file is replaced: a
+    // full disk or a read-only folder then leaves the earlier set whole, never half old and half
+    // new (the counts would disagree and the next start would refuse all three).
+    bool written = true;
+    for (const Pending& p : pending)
+        if (p.modified && written) written = WriteTemporary(p.path, p.bytes);
+    std::error_code ec;
+    if (!written) {
+        for (const Pending& p : pending)
+            if (p.modified) std::filesystem::remove(TemporaryPath(p.path), ec);
+        return false;
+    }
+    bool replaced = true;
+    for (const Pending& p : pending) {
+        if (!p.modified) continue;
+        std::filesystem::rename(TemporaryPath(p.path), p.path, ec);
+        replaced = replaced && !ec;
+    }
+    return replaced;
 }
 
 std::int32_t UserStores::FineCount() const { return Field(fine_, kStoreEntryCount); }
@@ -104,10 +153,12 @@ CoarseEntries UserStores::Coarse() const { return CoarseEntries{coarse_.data() +
 void UserStores::AddCoarse(std::uint16_t cls, const std::vector<std::uint8_t>& vector) {
     std::vector<std::uint8_t> next = coarse_;
     std::int32_t count = CoarseCount();
+    // A store from elsewhere may hold more than the limit: it is brought down to it.
     if (count >= kLimit) {
+        const std::int32_t drop = count - kLimit + 1;
         const auto first = next.begin() + static_cast<std::ptrdiff_t>(kBlockHeaderBytes);
-        next.erase(first, first + vectorLength_ + 3);
-        --count;
+        next.erase(first, first + static_cast<std::ptrdiff_t>(drop) * (vectorLength_ + 3));
+        count -= drop;
     }
     next.push_back(static_cast<std::uint8_t>(cls));
     next.push_back(static_cast<std::uint8_t>(cls >> 8));
@@ -126,7 +177,7 @@ void UserStores::AddFine(std::uint16_t cls, const std::vector<std::uint8_t>& pac
     UserStores next;
     next.fine_.swap(fine);
     next.samples_.swap(samples);
-    if (next.FineCount() >= kLimit) next.RemoveSample(0);
+    while (next.FineCount() >= kLimit) next.RemoveSample(0);
     next.fine_.insert(next.fine_.end(), packedEntry.begin(), packedEntry.end());
     SetCount(next.fine_, next.FineCount() + 1);
     next.samples_.push_back(std::move(sample));

@@ -26,11 +26,13 @@ public:
 
     // Loads the stores from their files; a missing file gives an empty store, a file that does
     // not hold a valid store (or a coarse store made for another projection) fails the load.
+    // Bytes after a store's last entry are dropped.
     static std::unique_ptr<UserStores> Load(const DictionaryView& dict, const char* finePath, const char* coarsePath,
                                             const char* inkPath);
 
-    // Writes every changed store to its file; a store that cannot be written loses its changes.
-    void Save(const char* finePath, const char* coarsePath, const char* inkPath) const;
+    // Writes every changed store to its file, replacing the files only once all are written, so
+    // that a failure leaves the earlier, consistent set. False when anything failed.
+    bool Save(const char* finePath, const char* coarsePath, const char* inkPath) const;
 
     FineEntries Fine() const;
     CoarseEntries Coarse() const;
@@ -39,14 +41,14 @@ public:
     const Sample& SampleAt(int index) const { return samples_[index]; }
 
     void AddCoarse(std::uint16_t cls, const std::vector<std::uint8_t>& vector);
-    // Adds the fine entry and its ink together; drops the oldest pair when the store is full.
+    // Adds the fine entry and its ink together; drops the oldest pairs while the store is full.
     void AddFine(std::uint16_t cls, const std::vector<std::uint8_t>& packedEntry, const std::int16_t* ink);
     // Removes fine entry and ink sample `index`.
     void RemoveSample(int index);
     // Removes the first coarse entry of this class with exactly this vector; false if none.
     bool RemoveCoarse(std::uint16_t cls, const std::vector<std::uint8_t>& vector);
 
-    // The ink store's file image (layout in docs/glyphex-user-stores.md) and its reader.
+    // The ink store's file image (layout in docs/glyphex.md, "User store files") and its reader.
     std::vector<std::uint8_t> InkImage() const;
     static std::optional<std::vector<Sample>> ParseInkImage(const std::vector<std::uint8_t>& image);
 

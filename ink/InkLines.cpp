@@ -27,9 +27,13 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+// Points are separated by spaces; a doubled space is tolerated, a stroke without points is not.
 std::optional<InkStroke> ParseStroke(std::string_view text) {
     InkStroke stroke;
     for (std::string_view pair : Split(text, ' ')) {
+        if (pair.empty()) {
+            continue;
+        }
         const std::size_t comma = pair.find(',');
         if (comma == std::string_view::npos) {
             return std::nullopt;
@@ -41,23 +45,33 @@ std::optional<InkStroke> ParseStroke(std::string_view text) {
         }
         stroke.push_back({*x, *y});
     }
+    if (stroke.empty()) {
+        return std::nullopt;
+    }
     return stroke;
 }
 
 } // namespace
 
+bool IsBlankOrCommentLine(std::string_view line) {
+    const auto first = line.find_first_not_of(" \t\r");
+    return first == std::string_view::npos || line[first] == '#';
+}
+
 std::optional<InkSample> ParseInkLine(std::string_view line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    if (line.empty() || line.front() == '#') {
+    if (IsBlankOrCommentLine(line)) {
         return std::nullopt;
     }
     const std::vector<std::string_view> fields = Split(line, '\t');
     if (fields.size() < 2 || fields[0].empty()) {
         return std::nullopt;
     }
-    InkSample sample{std::string(fields[0]), {}, fields.size() > 2 ? std::string(fields[2]) : std::string()};
+    // The source is everything after the second tab.
+    const std::size_t sourceStart = fields[0].size() + 1 + fields[1].size() + 1;
+    InkSample sample{std::string(fields[0]), {}, sourceStart <= line.size() ? std::string(line.substr(sourceStart)) : ""};
     for (std::string_view text : Split(fields[1], ';')) {
         auto stroke = ParseStroke(text);
         if (!stroke) {
@@ -68,8 +82,8 @@ std::optional<InkSample> ParseInkLine(std::string_view line) {
     return sample;
 }
 
-std::optional<std::vector<InkSample>> ReadInkLines(const std::filesystem::path& path) {
-    std::ifstream file(path);
+std::optional<std::vector<InkSample>> ReadInkLines(const std::filesystem::path& path, int* malformedLines) {
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         return std::nullopt;
     }
@@ -77,6 +91,8 @@ std::optional<std::vector<InkSample>> ReadInkLines(const std::filesystem::path& 
     for (std::string line; std::getline(file, line);) {
         if (auto sample = ParseInkLine(line)) {
             samples.push_back(std::move(*sample));
+        } else if (malformedLines && !IsBlankOrCommentLine(line)) {
+            ++*malformedLines;
         }
     }
     return samples;

@@ -14,7 +14,7 @@ int TCharacterBuffer::AddCharacter(const TCharRecord& Character) {
 TCharRecord TCharacterBuffer::GetCharacter(int Index) const {
     TBufferElement e;
     Get(Index, e);
-    return {e.Data[0], e.Data[1], detail::RecordBox(e)};
+    return {detail::RecordIndex(e, 0), detail::RecordIndex(e, 1), detail::RecordBox(e)};
 }
 
 void TCharacterBuffer::PutCharacter(int Index, const TCharRecord& Character) {

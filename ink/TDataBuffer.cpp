@@ -1,5 +1,6 @@
 #include "ink/TDataBuffer.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace scribo {
@@ -11,6 +12,10 @@ namespace {
 
 constexpr int kDotSize = 40;    // a stroke inside a box this small is a dot
 constexpr int kDotSamples = 4;  // and so is one of fewer samples
+
+// Coordinates are kept well inside 16 bits: -1 is the engine's end-of-stroke and end-of-ink
+// marker, and boxes and lengthened dots add to them.
+int ClampCoordinate(int v) { return std::clamp(v, 0, TDataBuffer::kMaxCoordinate); }
 
 } // namespace
 
@@ -31,6 +36,8 @@ void TDataBuffer::PutPoint(int X, int Y) {
             BeginStroke();
         }
         InStroke = true;
+        X = ClampCoordinate(X);
+        Y = ClampCoordinate(Y);
         Points.AddPoint(PackPoint(X, Y));
         StrokeBox.Include(X, Y);
     } else if (InStroke) {
@@ -41,10 +48,10 @@ void TDataBuffer::PutPoint(int X, int Y) {
 
 // Every stroke starts as a character of its own; segmentation merges them later.
 void TDataBuffer::BeginStroke() {
-    const auto strokeIndex = static_cast<std::int16_t>(Strokes.Count());
+    const int strokeIndex = Strokes.Count();
     Characters.AddCharacter({strokeIndex, strokeIndex, TInkBox::Empty()});
     StrokeBox = TInkBox::Empty();
-    Strokes.AddStroke({static_cast<std::int16_t>(Points.Count()), 0, TInkBox::Empty()});
+    Strokes.AddStroke({Points.Count(), 0, TInkBox::Empty()});
 }
 
 void TDataBuffer::EndStroke() {
@@ -63,7 +70,7 @@ void TDataBuffer::EndStroke() {
         DotSeen = true;
         LengthenDot();
     }
-    stroke.EndPoint = static_cast<std::int16_t>(Points.Count());
+    stroke.EndPoint = Points.Count();
     stroke.Box = StrokeBox;
     Strokes.PutStroke(last, stroke);
     const int lastCharacter = Characters.Count() - 1;
@@ -81,7 +88,8 @@ bool TDataBuffer::IsDot(int pointCount) const {
 void TDataBuffer::LengthenDot() {
     const TPenPoint last = TPenPoint::FromPacked(Points.GetPoint(Points.Count() - 1));
     const int step = screenWidth_ / 25;
-    const TPenPoint tail{static_cast<std::int16_t>(last.X + step), static_cast<std::int16_t>(last.Y + step)};
+    const TPenPoint tail{static_cast<std::int16_t>(ClampCoordinate(last.X + step)),
+                         static_cast<std::int16_t>(ClampCoordinate(last.Y + step))};
     Points.AddPoint(tail.Packed());
     StrokeBox.Include(tail.X, tail.Y);
 }

@@ -17,11 +17,13 @@ namespace scribo {
 class TDataBuffer {
 public:
     static constexpr int kDefaultScreenWidth = 1024;
+    // Coordinates are clamped to 0 .. this at the door.
+    static constexpr int kMaxCoordinate = 16383;
 
     // screenWidth sets how far a dot is drawn out (a twenty-fifth of it on both axes).
     explicit TDataBuffer(int screenWidth = kDefaultScreenWidth);
 
-    // One pen sample; (0, 0) is pen-up.
+    // One pen sample; (0, 0) is pen-up. A group may hold any number of points and strokes.
     void PutPoint(int X, int Y);
     // Closes the group and cuts it into characters. False when the whole group was one short
     // stroke (a dot): nothing to recognise.

@@ -19,7 +19,10 @@ void TMyBuffer::Get(int Index, TBufferElement& Element) const {
     std::copy_n(At(Index), width_, Element.Data.begin());
 }
 
-void TMyBuffer::Grow() { SetCapacity(capacity_ + kGrowStep); }
+void TMyBuffer::Grow() {
+    const int doubled = capacity_ > kMaxElements / 2 ? kMaxElements : capacity_ * 2;
+    SetCapacity(std::max(kGrowStep, doubled));
+}
 
 void TMyBuffer::Put(int Index, const TBufferElement& Element) {
     CheckIndex(Index);

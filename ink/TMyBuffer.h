@@ -9,8 +9,9 @@
 namespace scribo {
 
 // A growable array of fixed-width records of 16-bit words, kept in one contiguous block. It grows
-// by 32 elements at a time and keeps its capacity when emptied with SetCount(0), so a buffer that
-// is reused for every group of writing stops allocating once it is large enough.
+// geometrically (at least 32 elements, then doubling), so that even a group of a hundred thousand
+// points is copied only a few times, and keeps its capacity when emptied with SetCount(0): a buffer
+// that is reused for every group of writing stops allocating once it is large enough.
 class TMyBuffer {
 public:
     static constexpr int kGrowStep = 32;

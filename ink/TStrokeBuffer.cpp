@@ -11,7 +11,7 @@ int TStrokeBuffer::AddStroke(const TStrokeRecord& Stroke) {
 TStrokeRecord TStrokeBuffer::GetStroke(int Index) const {
     TBufferElement e;
     Get(Index, e);
-    return {e.Data[0], e.Data[1], detail::RecordBox(e)};
+    return {detail::RecordIndex(e, 0), detail::RecordIndex(e, 1), detail::RecordBox(e)};
 }
 
 void TStrokeBuffer::PutStroke(int Index, const TStrokeRecord& Stroke) {

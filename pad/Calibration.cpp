@@ -1,5 +1,6 @@
 #include "pad/Calibration.h"
 
+#include "pad/MapPoint.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserFolders.h"
 
@@ -12,7 +13,8 @@ namespace scribo {
 
 namespace {
 constexpr std::string_view kSection = "Calibration";
-constexpr std::int32_t kMaxRawBound = 65535;
+// The layouts of the data definition file: standard, numeric and network.
+constexpr std::string_view kLayoutLetters = "MNQ";
 
 std::string FilePath(std::string dir) {
     if (dir.back() != '/') dir += '/';
@@ -60,12 +62,14 @@ std::optional<TCalibration> ParseRecord(std::istream& in) {
     const auto left = field("Left"), top = field("Top"), right = field("Right"), bottom = field("Bottom");
     const auto layout = keys.find("LayoutType");
     if (!left || !top || !right || !bottom || layout == keys.end()) return std::nullopt;
-    if (layout->second.size() != 1 || layout->second[0] <= ' ') return std::nullopt;
+    if (layout->second.size() != 1 || kLayoutLetters.find(layout->second[0]) == std::string_view::npos)
+        return std::nullopt;
     if (*left >= *right || *top >= *bottom) return std::nullopt;
-    // Raw tablet coordinates are 16-bit; anything beyond is a damaged file, and would overflow
-    // the mapping's arithmetic.
+    // The mapping drops every raw value beyond its range as noise; an area reaching further
+    // would turn the tablet's every point into a pen-up without a word. Refused, the record
+    // counts as missing and the positioning tool is offered again.
     for (std::int32_t v : {*left, *top, *right, *bottom})
-        if (v < 0 || v > kMaxRawBound) return std::nullopt;
+        if (v < 0 || v > kMaxRawCoordinate) return std::nullopt;
     return TCalibration{*left, *top, *right, *bottom, static_cast<std::uint8_t>(layout->second[0]), false};
 }
 } // namespace

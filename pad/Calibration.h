@@ -23,8 +23,8 @@ struct TCalibration {
 inline constexpr const char* kCalibrationFileName = "Calibration.ini";
 
 // Reads the record from folder (when empty: the configuration folder, else the program folder). A missing, unreadable or
-// invalid record (bounds not ordered, or outside the tablet's 16-bit range) gives the initial
-// values with Missing set.
+// invalid record (bounds not ordered or beyond the raw range the mapping accepts, a layout
+// letter no layout has) gives the initial values with Missing set.
 TCalibration ReadCalibration(const std::string& folder = {});
 
 // Writes the record into folder (the configuration folder when empty, created on first use) so

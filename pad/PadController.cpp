@@ -19,7 +19,7 @@ TPadController::TPadController(std::unique_ptr<platform::HidDeviceController> hi
 
     HidController->SetOnUnplug([this](platform::HidDevice& d) { Unplug(d); });
     HidController->SetOnData(
-        [this](platform::HidDevice&, std::uint8_t, std::span<const std::uint8_t> data) { Data(data); });
+        [this](platform::HidDevice&, std::uint8_t id, std::span<const std::uint8_t> data) { Data(id, data); });
     // Last, because installing it enumerates at once.
     HidController->SetOnDeviceChange([this] { DeviceChange(); });
     if (!AttachedFlag) platform::LogInfo("pad", "no supported tablet plugged in; waiting for one");
@@ -61,6 +61,7 @@ void TPadController::EnumerateDevice(platform::HidDevice& device) {
         if (!IdText.empty() && HidController->CheckOut(device)) {
             CurrentDevice = &device;
             model->Active = true;
+            ForgetPen();
             AttachedFlag = true;
             platform::LogInfo("pad", "tablet " + std::string(model->Model().Name) + " attached, id '" + IdText + "'");
             if (OnAttached) OnAttached(*this, true);
@@ -80,16 +81,35 @@ void TPadController::Unplug(platform::HidDevice& device) {
     }
     IdText.clear();
     AttachedFlag = false;
+    ForgetPen();
     platform::LogInfo("pad", "tablet detached");
     if (OnAttached) OnAttached(*this, false);
     CurrentDevice = nullptr;
 }
 
-void TPadController::Data(std::span<const std::uint8_t> data) {
-    if (data.empty()) return;
-    const std::size_t n = std::min(data.size(), ReportBuffer.size());
-    std::copy_n(data.begin(), n, ReportBuffer.begin());
-    PointStep();
+void TPadController::Data(std::uint8_t reportId, std::span<const std::uint8_t> data) {
+    if (data.empty() || !OnPoint) return;
+    TPadDevice* model = ActiveModel();
+    if (!model || !Fits(*model, reportId, data.size())) return;
+    std::copy(data.begin(), data.end(), ReportBuffer.begin());
+    PointStep(*model);
+}
+
+// Decoding a report of another shape would read what is left of an earlier report in the
+// buffer (and unscramble it a second time): phantom keys and jumping ink.
+bool TPadController::Fits(const TPadDevice& model, std::uint8_t reportId, std::size_t size) {
+    const PadModel& m = model.Model();
+    const bool idFits = reportId == m.InputReportId || reportId == 0;
+    if (idFits && size == m.ReportDataSize && size <= ReportBuffer.size()) return true;
+    ++refusedReports_;
+    // Every refusal counts, but a tablet gone wild must not flood the log: only the 1st, 2nd,
+    // 4th, 8th ... are written.
+    if ((refusedReports_ & (refusedReports_ - 1)) == 0)
+        platform::LogWarning("pad", "refused report id " + std::to_string(reportId) + " of " + std::to_string(size) +
+                                        " bytes (the tablet sends id " + std::to_string(m.InputReportId) + ", " +
+                                        std::to_string(m.ReportDataSize) + " bytes); " +
+                                        std::to_string(refusedReports_) + " refused so far");
+    return false;
 }
 
 TPadDevice* TPadController::ActiveModel() const {
@@ -98,12 +118,18 @@ TPadDevice* TPadController::ActiveModel() const {
     return nullptr;
 }
 
-void TPadController::PointStep() {
-    if (!OnPoint) return;
-    TPadDevice* model = ActiveModel();
-    if (!model) return;
+// A new tablet, or the same one plugged in again, starts with the pen away and no key held: what
+// the last one left behind would come out as a point and key changes it never made.
+void TPadController::ForgetPen() {
+    LastButtons = 0;
+    PrevX = PrevY = 0;
+    SampleCount = 0;
+    ReportBuffer.fill(0);
+}
+
+void TPadController::PointStep(TPadDevice& model) {
     int x = 0, y = 0, buttons = 0;
-    model->DecodeReport(x, y, ReportBuffer, buttons);
+    model.DecodeReport(x, y, ReportBuffer, buttons);
 
     // A touching sample between two pen-away reports is noise, not a dot: forget it before it
     // is delivered.

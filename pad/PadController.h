@@ -37,6 +37,8 @@ public:
     bool SetSeed();
     bool Attached() const { return AttachedFlag; }
     const std::vector<std::unique_ptr<TPadDevice>>& Models() const { return Models_; }
+    // Reports refused since creation because their length or id does not fit the attached model.
+    long RefusedReports() const { return refusedReports_; }
 
     PointEvent OnPoint;
 
@@ -44,8 +46,10 @@ private:
     void DeviceChange();
     void EnumerateDevice(platform::HidDevice& device);
     void Unplug(platform::HidDevice& device);
-    void Data(std::span<const std::uint8_t> data);
-    void PointStep();
+    void Data(std::uint8_t reportId, std::span<const std::uint8_t> data);
+    bool Fits(const TPadDevice& model, std::uint8_t reportId, std::size_t size);
+    void PointStep(TPadDevice& model);
+    void ForgetPen();
     TPadDevice* ActiveModel() const;
 
     std::vector<std::unique_ptr<TPadDevice>> Models_;
@@ -60,6 +64,7 @@ private:
     int SampleCount = 0;
     std::array<std::uint8_t, kReportBufferSize> ReportBuffer{};
     AttachEvent OnAttached;
+    long refusedReports_ = 0;
 };
 
 // The program's one controller, created on first use from the HID component that the installed

@@ -17,6 +17,8 @@ struct PadModel {
     std::size_t ReportDataSize;  // input report bytes after the report id
     bool Scrambled;              // reports are scrambled with a mask the host seeds
     int AuxKeyCount;
+    // The id of the input reports. A device that numbers no reports hands them over with id 0.
+    std::uint8_t InputReportId = 1;
 };
 
 inline constexpr PadModel kPad_8f2_6370{"8f2_6370", 0x08F2, 0x6370, 7, true, 9};

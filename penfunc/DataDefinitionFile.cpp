@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kMinRegionLine = 9;
 constexpr std::size_t kMinReferenceLine = 18;
 constexpr int kRegionNumbers = 5;
+constexpr int kReferenceUnits = 1024;  // the writing area's extent the reference dots are given in
 
 // Shown in an error message, which is UTF-8: a byte that is not printable ASCII (a scrambled
 // character with the wrong key, a GBK byte) is shown as its hex value.
@@ -112,6 +113,8 @@ std::optional<TReferenceDots> ParseReferenceLine(std::string_view line, char lay
             if (c < '0' || c > '9') throw EConvertError(Printable(digits), lineNumber);
         }
         values[i] = *ParseDecimal(digits);
+        // The dots are printed on the writing area; a position beyond it cannot be measured.
+        if (values[i] > kReferenceUnits) throw EDataFormatError(lineNumber);
     }
     return TReferenceDots{values[0], values[1], values[2], values[3]};
 }

@@ -40,7 +40,8 @@ struct TReferenceDots {
 };
 
 // The reference line of the layout: null when the line is not one (shorter than 18 characters or
-// for another layout). Throws EConvertError when one of its four numbers is not four digits.
+// for another layout). Throws EConvertError when one of its four numbers is not four digits and
+// EDataFormatError when one lies beyond the writing area (above 1024).
 std::optional<TReferenceDots> ParseReferenceLine(std::string_view line, char layout, int lineNumber);
 
 } // namespace scribo

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace scribo {
@@ -15,6 +17,7 @@ namespace {
 
 constexpr std::string_view kLogCategory = "keys";
 constexpr int kAreaUnits = 1024;
+constexpr int kMaxRawValue = 0xFFFF;  // tablet coordinates are 16-bit
 constexpr char kLayoutLetters[] = {'M', 'N', 'Q'};
 constexpr std::size_t kShortLine = 3;
 
@@ -124,25 +127,34 @@ bool TButtonManager::LoadLayout(int Type) {
 
 bool TButtonManager::AreaFromDots(int X1, int Y1, int X2, int Y2) {
     if (Y1 < Y2 || RefX2 == 0) return false;
-    // Dots on one line of the printed surface cannot span an area.
-    if (RefX2 == RefX1 || RefY1 == RefY2) return false;
-    const int left = X1 - ((X2 - X1) * RefX1) / (RefX2 - RefX1);
-    Area.Left = left < 1 ? 1 : left;
-    Area.Right = X2 + ((X2 - X1) * (kAreaUnits - RefX2)) / (RefX2 - RefX1);
+    // The lower-left dot must lie left of and below the upper-right one, on the tablet as on the
+    // printed surface: dots on one line, or crossed over, cannot span an area.
+    if (RefX2 <= RefX1 || RefY1 <= RefY2 || X2 <= X1) return false;
+    for (int v : {X1, Y1, X2, Y2})
+        if (v < 0 || v > kMaxRawValue) return false;
+    // Raw values are 16-bit and the reference values at most 1024, so every product below fits;
+    // the area is computed wide anyway, being the divisor of every later lookup.
+    const std::int64_t dx = X2 - X1, dy = Y1 - Y2, refW = RefX2 - RefX1, refH = RefY1 - RefY2;
+    const std::int64_t left = X1 - dx * RefX1 / refW;
+    Area.Left = static_cast<int>(std::max<std::int64_t>(left, 1));
+    Area.Right = static_cast<int>(X2 + dx * (kAreaUnits - RefX2) / refW);
     // The upper dot need not sit on the top edge: the top lies RefY2 units above it.
-    Area.Top = Y2 - ((Y1 - Y2) * RefY2) / (RefY1 - RefY2);
-    Area.Bottom = Y1 + ((Y1 - Y2) * (kAreaUnits - RefY1)) / (RefY1 - RefY2);
+    Area.Top = static_cast<int>(Y2 - dy * RefY2 / refH);
+    Area.Bottom = static_cast<int>(Y1 + dy * (kAreaUnits - RefY1) / refH);
     return true;
 }
 
 std::optional<int> TButtonManager::FindPoint(int X, int Y) const {
-    const int width = Area.Right - Area.Left;
-    const int height = Area.Bottom - Area.Top;
+    const std::int64_t width = std::int64_t{Area.Right} - Area.Left;
+    const std::int64_t height = std::int64_t{Area.Bottom} - Area.Top;
     if (width == 0 || height == 0) return std::nullopt;
-    const int x = ((X - Area.Left) * kAreaUnits) / width;
-    const int y = ((Y - Area.Top) * kAreaUnits) / height;
+    // In 64 bits: a point far outside a small area maps far outside 0..1024.
+    const std::int64_t x = (std::int64_t{X} - Area.Left) * kAreaUnits / width;
+    const std::int64_t y = (std::int64_t{Y} - Area.Top) * kAreaUnits / height;
+    constexpr std::int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
+    if (x < kLow || x > kHigh || y < kLow || y > kHigh) return std::nullopt;
     for (int i = 0; i < regionCount_; ++i) {
-        if (regions_[static_cast<std::size_t>(i)].ContainsPoint(x, y)) return regions_[static_cast<std::size_t>(i)].Code;
+        if (regions_[static_cast<std::size_t>(i)].ContainsPoint(static_cast<int>(x), static_cast<int>(y))) return regions_[static_cast<std::size_t>(i)].Code;
     }
     return std::nullopt;
 }

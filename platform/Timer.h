@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EventGuard.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,11 +26,12 @@ public:
     void SetHandler(Handler handler) { handler_ = std::move(handler); }
 
 protected:
-    // The handler is copied first so that it may replace itself while running.
+    // The handler is copied first so that it may replace itself while running. What it throws
+    // is reported and goes no further: the timer and the loop carry on.
     void Fire() {
         if (handler_) {
             Handler h = handler_;
-            h();
+            RunGuarded("timer", h);
         }
     }
 

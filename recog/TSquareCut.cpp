@@ -2,10 +2,15 @@
 
 #include "ink/TCharacterBuffer.h"
 
+#include <cstdint>
+
 namespace scribo {
 namespace {
 
-bool IsSmall(const TCharacterBuffer& buffer, int maxArea, int k) { return maxArea * 10 / buffer.Area(k) > 160; }
+// In 64 bits: areas of ink far outside the writing area would overflow the product.
+bool IsSmall(const TCharacterBuffer& buffer, int maxArea, int k) {
+    return std::int64_t{maxArea} * 10 / buffer.Area(k) > 160;
+}
 
 // Joins character k (neither first nor last) into the neighbour with the nearer centre; on a tie
 // into the previous one.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,72 @@ TEST_F(AdaptationTest, FullStoreDropsTheOldestSample) {
     std::vector<std::int16_t> copy(ink.size());
     EXPECT_EQ(HSGetAdaptationCharacter(0, copy.data()), test::CodeOfClass(1001));
     EXPECT_EQ(HSGetAdaptationCharacter(499, copy.data()), test::CodeOfClass(1500));
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(AdaptationTest, AFailedSaveLeavesTheEarlierSetWholeAndLosesNothing) {
+    ASSERT_EQ(Init(), 1);
+    HSCharacterAdaptation(test::CodeOfClass(1000), Ink(0).data());
+    ASSERT_EQ(Exit(), 1);
+    const auto fineBefore = ReadBytes(fine_);
+    ASSERT_EQ(Init(), 1);
+    HSCharacterAdaptation(test::CodeOfClass(1001), Ink(0).data());
+    // The ink store's folder has gone: nothing may be replaced, and the teaching stays open.
+    const std::string lostInk = TempPath("gone/user.ink");
+    EXPECT_EQ(HSExitAdaptation(fine_.c_str(), coarse_.c_str(), lostInk.c_str()), 0);
+    EXPECT_EQ(ReadBytes(fine_), fineBefore);
+    EXPECT_FALSE(FileExists(fine_ + ".new"));
+    EXPECT_EQ(HSGetAdaptationCharacterNumber(), 2);
+    ASSERT_EQ(Exit(), 1);
+    ASSERT_EQ(Init(), 1);
+    EXPECT_EQ(HSGetAdaptationCharacterNumber(), 2);
+}
+
+TEST_F(AdaptationTest, BytesAfterTheLastEntryAreDroppedAndTeachingGoesOn) {
+    ASSERT_EQ(Init(), 1);
+    HSCharacterAdaptation(test::CodeOfClass(1000), Ink(0).data());
+    ASSERT_EQ(Exit(), 1);
+    for (const std::string& path : {fine_, coarse_, ink_}) {
+        if (!FileExists(path)) continue;
+        auto bytes = ReadBytes(path);
+        bytes.insert(bytes.end(), {0x07, 0x00, 0x33});
+        WriteBytes(path, bytes);
+    }
+    ASSERT_EQ(Init(), 1);
+    HSCharacterAdaptation(test::CodeOfClass(1001), Ink(1).data());
+    ASSERT_EQ(Exit(), 1);
+    ASSERT_EQ(Init(), 1);
+    ASSERT_EQ(HSGetAdaptationCharacterNumber(), 2);
+    std::vector<std::int16_t> copy(Ink(1).size());
+    EXPECT_EQ(HSGetAdaptationCharacter(1, copy.data()), test::CodeOfClass(1001));
+}
+
+// A store written elsewhere with more entries than the limit comes down to it, oldest first.
+TEST_F(AdaptationTest, AnOverfullStoreShedsDownToTheLimit) {
+    ASSERT_EQ(Init(), 1);
+    const auto ink = Ink(0);
+    for (int i = 0; i < 500; ++i) HSCharacterAdaptation(test::CodeOfClass(1000 + i), ink.data());
+    ASSERT_EQ(Exit(), 1);
+    // Append the first 100 entries and samples once more: 600 in each store.
+    auto fine = ReadBytes(fine_);
+    auto inks = ReadBytes(ink_);
+    const std::size_t fineEntry = (fine.size() - 256) / 500, inkSample = (inks.size() - 8) / 500;
+    fine.insert(fine.end(), fine.begin() + 256, fine.begin() + 256 + 100 * static_cast<std::ptrdiff_t>(fineEntry));
+    inks.insert(inks.end(), inks.begin() + 8, inks.begin() + 8 + 100 * static_cast<std::ptrdiff_t>(inkSample));
+    fine[64] = static_cast<std::uint8_t>(600 & 0xFF), fine[65] = 600 >> 8;
+    inks[4] = static_cast<std::uint8_t>(600 & 0xFF), inks[5] = 600 >> 8;
+    WriteBytes(fine_, fine);
+    WriteBytes(ink_, inks);
+    ASSERT_EQ(Init(), 1);
+    ASSERT_EQ(HSGetAdaptationCharacterNumber(), 600);
+    HSCharacterAdaptation(test::CodeOfClass(2000), ink.data());
+    EXPECT_EQ(HSGetAdaptationCharacterNumber(), 500);
+    std::vector<std::int16_t> copy(ink.size());
+    EXPECT_EQ(HSGetAdaptationCharacter(499, copy.data()), test::CodeOfClass(2000));
 }
 
 TEST_F(AdaptationTest, RejectsStoreFilesThatAreNotStores) {

@@ -226,6 +226,9 @@ TEST_F(FineSearchTest, ComparesTemplatesWithinTenPointsOnly) {
     // Classes not proposed are never visited; an empty input gives nothing.
     EXPECT_EQ(Search(1, {2}).Size(), 1);
     EXPECT_EQ(Search(0, {1, 2}).Size(), 0);
+    // The band's edge: the 2-point template of class 2 is compared with 12 input points, not with 14.
+    EXPECT_EQ(Search(6, {2}).Size(), 1);
+    EXPECT_EQ(Search(7, {2}).Size(), 0);
 }
 
 TEST(Ranking, MergesCoarseAndFineScores) {

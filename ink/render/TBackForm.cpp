@@ -1,5 +1,7 @@
 #include "ink/render/TBackForm.h"
 
+#include "ink/render/AreaToScreen.h"
+
 #include <algorithm>
 
 namespace scribo {
@@ -15,7 +17,6 @@ constexpr Rect kCorner{0, 0, 1, 1};
 // Where the window is shown once, off screen, before its first real appearance, so that it has
 // been realised and the first stroke is not delayed.
 constexpr Rect kOffScreen{10000, 0, 10001, 1};
-constexpr int kUnits = 1024;
 
 } // namespace
 
@@ -28,7 +29,7 @@ void TBackForm::DrawPoint(int X, int Y) {
         return;
     }
     const platform::Size screen = Screen_.ScreenSize();
-    const Point p{X * screen.Width / kUnits, Y * screen.Height / kUnits};
+    const Point p{AreaToScreen(X, screen.Width), AreaToScreen(Y, screen.Height)};
     if (NeedsStart_)
         Start(p);
     else if (Widen(p))

@@ -1,5 +1,7 @@
 #include "ink/render/TRGBSign.h"
 
+#include "ink/render/AreaToScreen.h"
+
 namespace scribo {
 
 TRGBSign::TRGBSign(const platform::Screen& screen, platform::BitmapFactory& bitmaps)
@@ -12,8 +14,8 @@ platform::Colour TRGBSign::GetPenColor() { return RGBObject_.NextColor(); }
 void TRGBSign::DrawPoint(int X, int Y) {
     if (X != 0 || Y != 0) {
         const platform::Size screen = Screen_.ScreenSize();
-        X = X * screen.Width / kWritingAreaUnits;
-        Y = Y * screen.Height / kWritingAreaUnits;
+        X = AreaToScreen(X, screen.Width);
+        Y = AreaToScreen(Y, screen.Height);
     }
     TSign::DrawPoint(X, Y);
 }

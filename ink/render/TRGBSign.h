@@ -10,8 +10,6 @@ namespace scribo {
 // run through the rainbow.
 class TRGBSign : public TSign {
 public:
-    static constexpr int kWritingAreaUnits = 1024;
-
     TRGBSign(const platform::Screen& screen, platform::BitmapFactory& bitmaps);
 
     bool RainBow() const { return RGBObject_.Rainbow; }
@@ -23,6 +21,9 @@ public:
 
     // Takes over the pen settings of another renderer: colour, width, rainbow and style.
     void Assign(const TRGBSign& source);
+
+    // The screen the writing area is mapped onto.
+    const platform::Screen& Screen() const { return Screen_; }
 
 private:
     const platform::Screen& Screen_;

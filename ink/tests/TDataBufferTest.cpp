@@ -201,3 +201,42 @@ TEST(TDataBuffer, SingleCharKeepsTheWholeGroupTogether) {
     buffer.Finish();
     EXPECT_EQ(buffer.CharacterCount(), 2);
 }
+
+// A pen lying on the tablet for minutes fills one group with more points, or more strokes, than
+// a 16-bit index counts; every character must still come out whole.
+TEST(TDataBuffer, GroupsLongerThanSixteenBitIndicesComeOutWhole) {
+    TDataBuffer buffer;
+    constexpr int kLongStroke = 40'000;
+    for (int i = 0; i < kLongStroke; ++i) buffer.PutPoint(100 + i % 500, 100 + i % 300);
+    buffer.PutPoint(0, 0);
+    constexpr int kShortStrokes = 34'000;
+    for (int i = 0; i < kShortStrokes; ++i) Write(buffer, {{10, 10}, {11 + i % 7, 12}});
+    ASSERT_EQ(buffer.CharacterCount(), 1 + kShortStrokes);
+
+    const auto first = PointArray(buffer, 0);
+    ASSERT_EQ(first.size(), kLongStroke + 2u);  // with (-1, 0) and (-1, -1)
+    EXPECT_EQ(first[kLongStroke - 1], (TPenPoint{100 + (kLongStroke - 1) % 500, 100 + (kLongStroke - 1) % 300}));
+    const auto last = PointArray(buffer, kShortStrokes);
+    ASSERT_EQ(last.size(), 5u);  // two points, then lengthened as a dot
+    EXPECT_EQ(last[0], (TPenPoint{10, 10}));
+    EXPECT_EQ(last[1], (TPenPoint{11 + (kShortStrokes - 1) % 7, 12}));
+}
+
+// Only pen-up is (0, 0); whatever else arrives is stored inside the range the engine reads as
+// coordinates, never as its (-1, ...) markers.
+TEST(TDataBuffer, CoordinatesAreClampedAtTheDoor) {
+    TDataBuffer buffer;
+    Write(buffer, {{100, 65535}, {-5, 200}, {70'000, -70'000}, {TDataBuffer::kMaxCoordinate, 300}, {200, 0}});
+    const auto points = AllPoints(buffer.PointBuffer());
+    constexpr auto kMax = static_cast<std::int16_t>(TDataBuffer::kMaxCoordinate);
+    const std::vector<TPenPoint> expected{{100, kMax}, {0, 200}, {kMax, 0}, {kMax, 300}, {200, 0}, kEndOfStroke};
+    EXPECT_EQ(points, expected);
+}
+
+TEST(TDataBuffer, ADotAtTheEdgeIsLengthenedWithoutWrappingAround) {
+    TDataBuffer buffer(4096);
+    Write(buffer, {{16380, 16380}, {16381, 16381}});
+    const auto points = AllPoints(buffer.PointBuffer());
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[2], (TPenPoint{TDataBuffer::kMaxCoordinate, TDataBuffer::kMaxCoordinate}));
+}

@@ -62,7 +62,7 @@ TEST(TMyBuffer, ListErrorIsShownLikeEveryOtherSystemError) {
     EXPECT_THROW(buffer.Delete(0), scribo::Exception);
 }
 
-TEST(TMyBuffer, GrowsBy32AndKeepsItsBlockWhenEmptied) {
+TEST(TMyBuffer, GrowsGeometricallyAndKeepsItsBlockWhenEmptied) {
     TPointBuffer buffer;
     for (int i = 0; i < 33; ++i) {
         EXPECT_EQ(buffer.AddPoint(PackPoint(i, i)), i);
@@ -80,6 +80,16 @@ TEST(TMyBuffer, GrowsBy32AndKeepsItsBlockWhenEmptied) {
     buffer.Clear();
     EXPECT_EQ(buffer.Capacity(), 0);
     EXPECT_EQ(buffer.Words(), nullptr);
+
+    // A hundred thousand points are copied a handful of times, not three thousand.
+    int growths = 0;
+    for (int i = 0; i < 100'000; ++i) {
+        const int before = buffer.Capacity();
+        buffer.AddPoint(PackPoint(i, i));
+        growths += buffer.Capacity() != before;
+    }
+    EXPECT_LE(growths, 20);
+    EXPECT_LE(buffer.Capacity(), 200'000);
 }
 
 TEST(TMyBuffer, ElementsLieInOneBlockAtTheirWidth) {
@@ -95,11 +105,13 @@ TEST(TMyBuffer, ElementsLieInOneBlockAtTheirWidth) {
     TStrokeBuffer strokes;
     strokes.AddStroke({1, 2, {3, 4, 5, 6}});
     strokes.AddStroke({7, 8, {9, 10, 11, 12}});
-    EXPECT_EQ(strokes.Width(), 6);
-    for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(strokes.Words()[i], i + 1);
-    }
+    strokes.AddStroke({70'000, -2, {9, 10, 11, 12}});
+    // Indices take two words each, low word first, then the box.
+    EXPECT_EQ(strokes.Width(), 8);
+    const std::vector<std::int16_t> first(strokes.Words(), strokes.Words() + 8);
+    EXPECT_EQ(first, (std::vector<std::int16_t>{1, 0, 2, 0, 3, 4, 5, 6}));
     EXPECT_EQ(strokes.GetStroke(1), (TStrokeRecord{7, 8, {9, 10, 11, 12}}));
+    EXPECT_EQ(strokes.GetStroke(2), (TStrokeRecord{70'000, -2, {9, 10, 11, 12}}));
 }
 
 TEST(TMyBuffer, DeleteClosesTheGapAndSetCountFillsWithZeros) {

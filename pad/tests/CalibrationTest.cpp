@@ -58,6 +58,10 @@ TEST_F(CalibrationFile, InvalidRecordsReadAsMissing) {
         "[Calibration]\nLeft=100\nTop=300\nRight=99999999999\nBottom=1300\nLayoutType=M\n",
         "[Calibration]\nLeft=-2000000000\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",  // not a tablet value
         "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\n",                 // no layout
+        "[Calibration]\nLeft=100\nTop=300\nRight=65535\nBottom=1300\nLayoutType=M\n",  // beyond what is mapped
+        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1501\nLayoutType=M\n",
+        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=X\n",  // no such layout
+        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=-\n",
         "[Other]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",         // wrong section
         "\x01\x02\xff garbage",
     };
@@ -66,6 +70,14 @@ TEST_F(CalibrationFile, InvalidRecordsReadAsMissing) {
         WriteText(text);
         ExpectInitial(ReadCalibration(Folder()));
     }
+}
+
+TEST_F(CalibrationFile, BoundsAtTheEdgesOfTheMappedRangeAreKept) {
+    ASSERT_TRUE(WriteCalibration({0, 0, 1500, 1500, 'N', false}, Folder()));
+    const TCalibration c = ReadCalibration(Folder());
+    EXPECT_FALSE(c.Missing);
+    EXPECT_EQ(c.Right, 1500);
+    EXPECT_EQ(c.LayoutType, 'N');
 }
 
 TEST_F(CalibrationFile, ToleratesSpacesCommentsAndOtherSections) {

@@ -88,8 +88,8 @@ void FakeHidController::Unplug(FakeHidDevice& device) {
     if (onChange_) onChange_();
 }
 
-void FakeHidController::Report(FakeHidDevice& device, std::vector<std::uint8_t> data) {
-    if (checkedOut_.count(&device) && onData_) onData_(device, 1, data);
+void FakeHidController::Report(FakeHidDevice& device, std::vector<std::uint8_t> data, std::uint8_t reportId) {
+    if (checkedOut_.count(&device) && onData_) onData_(device, reportId, data);
 }
 
 } // namespace scribo::testing

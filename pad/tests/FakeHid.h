@@ -57,7 +57,7 @@ public:
     FakeHidDevice& Plug(std::unique_ptr<FakeHidDevice> device);
     void Unplug(FakeHidDevice& device);
     // Delivers an input report of a checked-out device: report id 1 and the data bytes.
-    void Report(FakeHidDevice& device, std::vector<std::uint8_t> data);
+    void Report(FakeHidDevice& device, std::vector<std::uint8_t> data, std::uint8_t reportId = 1);
     bool IsCheckedOut(const FakeHidDevice& device) const { return checkedOut_.count(&device) != 0; }
 
     bool refuseCheckOut = false;

@@ -212,16 +212,41 @@ TEST(PadController, StateCodesCombineTabletKeysAndReportOneAuxKey) {
     }
 }
 
-TEST(PadController, FirstReportAfterReattachDeliversThePointLeftBeforeTheDetach) {
+TEST(PadController, ReattachedTabletStartsWithThePenAwayAndNoKeyHeld) {
     Rig rig;
     auto& first = rig.Plug(Fef3());
-    rig.hid->Report(first, Plain(10, 20));
-    rig.hid->Report(first, Plain(30, 40));
+    rig.hid->Report(first, Plain(10, 20, 0x01));
+    rig.hid->Report(first, Plain(30, 40, 0x01));  // unplugged with the pen down and delete held
     rig.hid->Unplug(first);
     auto& second = rig.Plug(Fef3());
     rig.points.clear();
     rig.hid->Report(second, Plain(0, 0));
-    EXPECT_EQ(rig.points, (std::vector<Point>{{30, 40, 0}, {0, 0, 0}}));
+    rig.hid->Report(second, Plain(50, 60));  // a lone sample after the re-plug is still filtered
+    rig.hid->Report(second, Plain(0, 0));
+    EXPECT_EQ(rig.points, (std::vector<Point>{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
+}
+
+TEST(PadController, ReportsOfTheWrongLengthOrIdAreRefusedAndCounted) {
+    Rig rig;
+    auto& tablet = rig.Plug(Tablet6370(false));
+    auto* model = static_cast<TPad_8f2_6370*>(rig.pad->Models()[0].get());
+    auto send = [&](int x, int y, std::uint8_t keys, std::size_t size = 7, std::uint8_t id = 1) {
+        std::vector<std::uint8_t> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
+                                    static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), keys, 0, 0};
+        padscrambling::Scramble(r, model->Mask);
+        r.resize(size, 0x5C);
+        rig.hid->Report(tablet, r, id);
+    };
+    send(300, 400, 0);
+    send(301, 401, 0);
+    for (int i = 0; i < 3; ++i) send(0, 0, 0, 1);  // one-byte reports, once decoded over the last good one
+    send(302, 402, 0, 5);
+    send(302, 402, 0, 12);
+    send(900, 900, 0x01, 7, 3);  // another report id
+    EXPECT_EQ(rig.pad->RefusedReports(), 6);
+    send(302, 402, 0, 7, 0);  // a device without report ids
+    send(0, 0, 0);
+    EXPECT_EQ(rig.points, (std::vector<Point>{{0, 0, 0}, {300, 400, 0}, {301, 401, 0}, {302, 402, 0}, {0, 0, 0}}));
 }
 
 TEST(PadController, ReportsAreIgnoredWithoutPointHandlerOrWhenEmpty) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,38 @@ TEST(Pad6370, DecodesScrambledReportsAndMapsWithTheStoredArea) {
         EXPECT_EQ(x, c.wantX);
         EXPECT_EQ(y, c.wantY);
         EXPECT_EQ(buttons, c.wantButtons);
+    }
+}
+
+// Worked out by hand from the firmware's rule (nibbles of the seed exchanged, then exclusive-or
+// with 0x5A; byte i of a report flips the bits of the mask that its position constant keeps), so
+// that a change of either constant or of the rule cannot go unnoticed.
+TEST(Pad6370, ScramblingMatchesHandWorkedVectors) {
+    const std::pair<std::uint8_t, std::uint8_t> seedToMask[] = {{0x01, 0x4A}, {0x12, 0x7B}, {0x80, 0x52}, {0xA5, 0x00}, {0xFE, 0xB5}};
+    for (auto [seed, mask] : seedToMask) EXPECT_EQ(padscrambling::MaskFromSeed(seed), mask) << int(seed);
+
+    struct Case {
+        std::uint8_t mask;
+        std::array<std::uint8_t, 7> report;
+        int x, y, buttons;
+    };
+    const Case cases[] = {
+        // seed 0x12: x 564, y 801, select key, aux key 1
+        {0x7B, {0x15, 0x3A, 0x33, 0x6A, 0x11, 0x42, 0x00}, 564, 801, 0x012},
+        // seed 0xFE: x 1500, y 0, delete, switch and aux key 0, aux key 8
+        {0xB5, {0x79, 0x31, 0x94, 0x21, 0x00, 0x01, 0x00}, 1500, 0, 0x80D},
+    };
+    for (const auto& c : cases) {
+        Model6370 m;
+        m.model.Active = true;
+        m.model.Mask = c.mask;
+        std::array<std::uint8_t, 12> data{};
+        std::copy(c.report.begin(), c.report.end(), data.begin());
+        int x = -1, y = -1, buttons = -1;
+        m.model.DecodeReport(x, y, data, buttons);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+        EXPECT_EQ(buttons, c.buttons);
     }
 }
 

@@ -205,6 +205,36 @@ TEST(PositioningLayout, AreaFromDotsRefusesDotsThatCannotSpanAnArea) {
     EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 1350, 100));  // no reference line read
     buttons.RefX1 = 500, buttons.RefX2 = 500;
     EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 1350, 100));
+    buttons.RefX1 = 1024, buttons.RefX2 = 0 + 1;  // reference dots crossed over
+    EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 1350, 100));
+    buttons.RefX1 = 0, buttons.RefX2 = 1024;
+    EXPECT_FALSE(buttons.AreaFromDots(1350, 1300, 150, 100));  // tapped dots crossed over
+    EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 150, 100));
+    EXPECT_FALSE(buttons.AreaFromDots(150, 70000, 1350, 100));  // no tablet reports that
+    EXPECT_FALSE(buttons.AreaFromDots(-5, 1300, 1350, 100));
+}
+
+// Dots a unit apart with reference dots a unit apart give a huge area around a tiny one: the
+// lookup must neither overflow nor find a key far outside.
+TEST(PositioningLayout, ExtremeButValidDotsNeitherOverflowNorFindFarKeys) {
+    KeyFileFolder folder;
+    folder.Write("Setting.dat", Lines({"~MR", "0 0 1024 1024 455"}));
+    TButtonManager buttons(folder.Folder());
+    buttons.Load("RMSetting.dat");
+    buttons.RefX1 = 1023, buttons.RefY1 = 1024, buttons.RefX2 = 1024, buttons.RefY2 = 1023;
+    ASSERT_TRUE(buttons.AreaFromDots(65534, 65535, 65535, 0));
+    EXPECT_FALSE(buttons.FindPoint(0, 0));
+    EXPECT_EQ(buttons.FindPoint(65535, 65535), 455);
+    buttons.Area = {-2'000'000'000, 0, -1'999'999'999, 1};
+    EXPECT_FALSE(buttons.FindPoint(65535, 0));
+    EXPECT_EQ(buttons.FindPoint(-1'999'999'999, 1), 455);
+}
+
+TEST(PositioningLayout, ReferenceValuesBeyondTheWritingAreaAreAFormatError) {
+    KeyFileFolder folder;
+    folder.Write("Setting.dat", Lines({"^M0000102410250000", "~MR", "0 0 100 80 455"}));
+    TButtonManager buttons(folder.Folder());
+    EXPECT_THROW(buttons.LoadLayout(0), EDataFormatError);
 }
 
 TEST(PositioningLayout, FindPointMapsRawPointsThroughTheAreaWithoutClamping) {

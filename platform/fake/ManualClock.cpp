@@ -63,7 +63,7 @@ void ManualClock::RunPosted() {
             task = std::move(posted_.front());
             posted_.pop_front();
         }
-        task();
+        RunGuarded("posted task", task);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/QtEventLoop.h"
 
+#include "platform/EventGuard.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -56,7 +58,9 @@ std::int64_t QtEventLoop::NowMs() const {
 }
 
 void QtEventLoop::Post(std::function<void()> task) {
-    QMetaObject::invokeMethod(context_.get(), std::move(task), Qt::QueuedConnection);
+    // An exception must never unwind through Qt's event dispatch.
+    QMetaObject::invokeMethod(
+        context_.get(), [task = std::move(task)] { RunGuarded("posted task", task); }, Qt::QueuedConnection);
 }
 
 void QtEventLoop::ProcessEvents() { QCoreApplication::processEvents(); }

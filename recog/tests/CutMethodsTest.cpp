@@ -1,5 +1,8 @@
 #include "ink/TCharacterBuffer.h"
+#include "recog/TBasicCut.h"
 #include "recog/TCutAgent.h"
+#include "recog/TEnlargeCut.h"
+#include "recog/TSingleStrokeCut.h"
 #include "recog/TSquareCut.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,24 @@ Groups GroupsOf(const TCharacterBuffer& buffer) {
         groups.emplace_back(c.FirstStroke, c.LastStroke);
     }
     return groups;
+}
+
+// A character buffer that notes the index of every record written back, which is where each
+// merge lands: the order of the merges shows the passes that made them.
+class MergeLog : public TCharacterBuffer {
+public:
+    void Put(int Index, const TBufferElement& Element) override {
+        if (logging) merges.push_back(Index);
+        TCharacterBuffer::Put(Index, Element);
+    }
+    bool logging = false;
+    std::vector<int> merges;
+};
+
+std::vector<Piece> OnePerStroke(std::initializer_list<TInkBox> boxes) {
+    std::vector<Piece> pieces;
+    for (const TInkBox& b : boxes) pieces.push_back({static_cast<int>(pieces.size()), b});
+    return pieces;
 }
 
 struct CutCase {
@@ -147,5 +168,104 @@ TEST(TSquareCut, SmallMeansMoreThan160TenthsBelowTheLargest) {
         TSquareCut cut;
         cut.Cut(buffer);
         EXPECT_EQ(buffer.Count(), c.merged ? 1 : 2);
+    }
+}
+
+namespace {
+
+struct PassCase {
+    const char* what;
+    std::vector<Piece> pieces;
+    Groups expected;
+    std::vector<int> merges;
+};
+
+void ExpectCut(TCutMethod& method, const PassCase& c) {
+    SCOPED_TRACE(c.what);
+    MergeLog buffer;
+    Fill(buffer, c.pieces);
+    buffer.logging = true;
+    method.Cut(buffer);
+    EXPECT_EQ(GroupsOf(buffer), c.expected);
+    EXPECT_EQ(buffer.merges, c.merges);
+}
+
+} // namespace
+
+// Every order of merging ends in the same characters here; the order of the merges tells a
+// round of a backward and a forward pass from one pass alone, and shows that a character merged
+// in the forward pass meets its new right neighbour only in the next round.
+TEST(TBasicCut, MergesBackwardsThenForwardsRoundByRound) {
+    const PassCase cases[] = {
+        {"backward pass merges from the end", OnePerStroke({{270, 80, 500, 320}, {360, 120, 640, 350}, {480, 150, 640, 240}}),
+         {{0, 2}}, {1, 0}},
+        {"forward pass after the backward one",
+         OnePerStroke({{90, 60, 180, 150}, {100, 120, 120, 200}, {170, 80, 230, 160}, {160, 190, 230, 290}, {200, 30, 260, 90}}),
+         {{0, 4}}, {2, 0, 0, 0}},
+        {"a fresh forward merge waits for the next round",
+         OnePerStroke({{50, 130, 130, 210}, {40, 30, 70, 110}, {110, 190, 160, 260}, {130, 50, 230, 90}, {130, 70, 180, 110},
+                       {220, 30, 260, 40}}),
+         {{0, 5}}, {3, 0, 0, 1, 0}},
+    };
+    for (const PassCase& c : cases) {
+        TBasicCut cut;
+        cut.GapDivisor = 9;
+        ExpectCut(cut, c);
+    }
+}
+
+TEST(TSquareCut, MergesBackwardsThenForwardsAndAFreshMergeWaitsForTheNextRound) {
+    const PassCase cases[] = {
+        {"the forward pass takes the piece the backward pass left",
+         OnePerStroke({{70, 120, 80, 260}, {350, 20, 540, 240}, {350, 50, 370, 190}, {520, 140, 670, 170}}), {{0, 3}},
+         {0, 0, 0}},
+        {"a character merged forwards is not looked at again in the same pass",
+         OnePerStroke({{30, 160, 50, 180}, {100, 40, 130, 50}, {150, 90, 250, 170}, {130, 110, 160, 140}, {140, 10, 200, 20},
+                       {170, 100, 210, 130}}),
+         {{0, 3}, {4, 5}}, {1, 0, 0, 1}},
+    };
+    for (const PassCase& c : cases) {
+        TSquareCut cut;
+        ExpectCut(cut, c);
+    }
+}
+
+TEST(TSquareCut, AreasFarBeyondTheWritingAreaDoNotOverflowTheRatio) {
+    TCharacterBuffer buffer;
+    Fill(buffer, OnePerStroke({{0, 0, 10, 10}, {100, 0, 32700, 32700}}));
+    TSquareCut cut;
+    cut.Cut(buffer);
+    EXPECT_EQ(GroupsOf(buffer), (Groups{{0, 1}}));
+}
+
+TEST(CutMethods, ADisabledMethodLeavesTheBufferAlone) {
+    TBasicCut basic;
+    TEnlargeCut enlarge;
+    TSquareCut square;
+    TSingleStrokeCut singleStroke;
+    struct Case {
+        const char* what;
+        TCutMethod& method;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {"basic", basic, OnePerStroke({{0, 0, 100, 100}, {50, 50, 150, 150}})},
+        {"enlarge", enlarge, OnePerStroke({{0, 100, 100, 110}})},
+        {"square", square, OnePerStroke({{0, 0, 10, 10}, {500, 0, 900, 400}})},
+        {"single stroke", singleStroke, OnePerStroke({{0, 0, 90, 90}, {150, 0, 240, 90}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TCharacterBuffer before;
+        Fill(before, c.pieces);
+        for (bool enabled : {true, false}) {
+            TCharacterBuffer buffer;
+            Fill(buffer, c.pieces);
+            c.method.Enabled = enabled;
+            c.method.Cut(buffer);
+            bool same = buffer.Count() == before.Count();
+            for (int i = 0; same && i < buffer.Count(); ++i) same = buffer.GetCharacter(i) == before.GetCharacter(i);
+            EXPECT_EQ(same, !enabled) << (enabled ? "enabled, it changes the buffer" : "disabled, it must not");
+        }
     }
 }

@@ -86,6 +86,15 @@ TEST_F(HandwritingReceiver, ALoneShortStrokeRaisesNothing) {
     EXPECT_FALSE(overlay->shown);
 }
 
+TEST_F(HandwritingReceiver, DotsAreDrawnOutByAShareOfTheRealScreenWidth) {
+    screen.SetScreenSize({1920, 1080});
+    Write({{500, 500, 505, 505}});
+    const TPointBuffer& points = receiver.Engine().DataBuffer().PointBuffer();
+    ASSERT_GE(points.Count(), 2);
+    // The last point before the end-of-stroke marker is the one added: 1920 / 25 = 76 further on.
+    EXPECT_EQ(points.GetPoint(points.Count() - 2), PackPoint(505 + 76, 505 + 76));
+}
+
 TEST_F(HandwritingReceiver, ACommandPassingThroughDropsTheInk) {
     Write(Cross(100, 100));
     receiver.PutCommand(cmFnEnter);

@@ -102,6 +102,19 @@ TEST_F(Recognize, ReadsTheCandidatesUpToTheFirstZeroByteAndAtMost23Bytes) {
     EXPECT_EQ(recog.Recognize(ink.data()), "");
 }
 
+TEST_F(Recognize, DisabledFixMethodsAreSkipped) {
+    struct Mark : TFixMethod {
+        void Fix(std::string& candidates) override { candidates += "!"; }
+    };
+    auto skipped = std::make_unique<Mark>();
+    skipped->Enabled = false;
+    recog.AddFixMethod(std::make_unique<Mark>());
+    recog.AddFixMethod(std::move(skipped));
+    std::string candidates = G("人");
+    recog.ApplyFixes(candidates);
+    EXPECT_EQ(candidates, G("人") + "!");
+}
+
 TEST_F(Recognize, CorrectsTheCandidatesInOrderRadicalsFirst) {
     stub.QueueAnswer(G("耒亻来"));  // without the radical 来 becomes second, and is swapped
     EXPECT_EQ(recog.Recognize(ink.data()), G("来耒"));

@@ -1,67 +1,26 @@
 #include "tools/dictdata/InkLines.h"
 
-#include <charconv>
-#include <fstream>
+#include "ink/InkLines.h"
 
 namespace scribo::dictdata {
 
 namespace {
 
-bool IsBlankOrComment(std::string_view line) {
-    const auto first = line.find_first_not_of(" \t\r");
-    return first == std::string_view::npos || line[first] == '#';
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<InkStroke> ParseStroke(std::string_view text) {
-    InkStroke stroke;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        auto end = text.find(' ', pos);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view point = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (point.empty()) continue;
-        const auto comma = point.find(',');
-        if (comma == std::string_view::npos) return std::nullopt;
-        const auto x = ParseInt(point.substr(0, comma));
-        const auto y = ParseInt(point.substr(comma + 1));
-        if (!x || !y) return std::nullopt;
-        stroke.push_back({*x, *y});
+InkSample FromShared(scribo::InkSample&& shared) {
+    InkSample sample{std::move(shared.Label), {}, std::move(shared.Source)};
+    for (const auto& stroke : shared.Strokes) {
+        InkStroke& out = sample.strokes.emplace_back();
+        for (const auto& p : stroke) out.push_back({p.X, p.Y});
     }
-    if (stroke.empty()) return std::nullopt;
-    return stroke;
+    return sample;
 }
 
 } // namespace
 
 std::optional<InkSample> ParseInkLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (IsBlankOrComment(line)) return std::nullopt;
-    const auto tab1 = line.find('\t');
-    if (tab1 == std::string_view::npos || tab1 == 0) return std::nullopt;
-    const auto tab2 = line.find('\t', tab1 + 1);
-    InkSample sample;
-    sample.label = std::string(line.substr(0, tab1));
-    const std::string_view strokes =
-        line.substr(tab1 + 1, tab2 == std::string_view::npos ? std::string_view::npos : tab2 - tab1 - 1);
-    if (tab2 != std::string_view::npos) sample.source = std::string(line.substr(tab2 + 1));
-    std::size_t pos = 0;
-    while (pos <= strokes.size()) {
-        auto end = strokes.find(';', pos);
-        if (end == std::string_view::npos) end = strokes.size();
-        auto stroke = ParseStroke(strokes.substr(pos, end - pos));
-        if (!stroke) return std::nullopt;
-        sample.strokes.push_back(std::move(*stroke));
-        pos = end + 1;
-    }
-    return sample;
+    auto shared = scribo::ParseInkLine(line);
+    if (!shared) return std::nullopt;
+    return FromShared(std::move(*shared));
 }
 
 std::string FormatInkLine(const InkSample& sample) {
@@ -78,17 +37,10 @@ std::string FormatInkLine(const InkSample& sample) {
 }
 
 std::optional<InkFile> ReadInkFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
     InkFile file;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (auto sample = ParseInkLine(line)) {
-            file.samples.push_back(std::move(*sample));
-        } else if (!IsBlankOrComment(line)) {
-            ++file.malformedLines;
-        }
-    }
+    auto samples = scribo::ReadInkLines(path, &file.malformedLines);
+    if (!samples) return std::nullopt;
+    for (auto& s : *samples) file.samples.push_back(FromShared(std::move(s)));
     return file;
 }
 

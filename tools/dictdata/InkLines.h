@@ -10,8 +10,8 @@
 
 namespace scribo::dictdata {
 
-// One sample of an "ink lines" file: label TAB strokes TAB source, strokes separated by ';',
-// points "x,y" separated by single spaces, y down.
+// One sample of an "ink lines" file (format and reader in ink/InkLines.h), in the dictionary
+// tools' stroke types.
 struct InkSample {
     std::string label;  // UTF-8, one character
     Strokes strokes;

@@ -60,6 +60,18 @@ TEST(TBackForm, ShapeGrowsOnlyWhenAPointLeavesTheInkRect) {
     EXPECT_FALSE(desk.overlay->ShapeContains({471, 384}));
 }
 
+// Points from far outside the writing area (a mapping gone wrong, a damaged report) are drawn at
+// the edge of what can be shown, not wrapped around by an overflow.
+TEST(TBackForm, PointsFarOutsideTheAreaNeitherOverflowNorWrap) {
+    OverlayDesk desk;
+    desk.form->DrawPoint(512, 512);
+    desk.form->DrawPoint(3'000'000, -3'000'000);
+    const Rect ink = desk.form->InkRect();
+    EXPECT_GT(ink.Right, 1'000'000);
+    EXPECT_LT(ink.Top, -1'000'000);
+    EXPECT_EQ(ink.Left, 472);
+}
+
 TEST(TBackForm, PenWidthWidensTheMargin) {
     OverlayDesk desk;
     desk.form->SetPenWidth(5);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace scribo::platform::qt {
@@ -80,6 +82,16 @@ TEST(QtEventLoop, PostedTasksRunInOrder) {
     loop.Post([&] { order += 'a'; });
     loop.Post([&] { order += 'b'; });
     loop.ProcessEvents();
+    EXPECT_EQ(order, "ab");
+}
+
+TEST(QtEventLoop, AFailingTaskDoesNotStopTheOthers) {
+    QtEventLoop loop;
+    std::string order;
+    loop.Post([&] { order += 'a'; });
+    loop.Post([] { throw std::runtime_error("task failed"); });
+    loop.Post([&] { order += 'b'; });
+    EXPECT_NO_THROW(loop.ProcessEvents());
     EXPECT_EQ(order, "ab");
 }
 
