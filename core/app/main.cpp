@@ -6,6 +6,7 @@
 #include "core/app/PositioningTool.h"
 #include "core/app/ScriboTray.h"
 #include "pad/PadController.h"
+#include "platform/EventGuard.h"
 #include "platform/HidDeviceControllerFactory.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
     platform::qt::GuardedApplication app(argc, argv, "app");
     app.setApplicationName("Scribo");
     app.setQuitOnLastWindowClosed(false);  // our windows come and go; only "退出" ends us
+    // Errors of the system's own (a refused seed, a bad data file) are shown; others are logged.
+    platform::SetEventErrorReporter([](const std::string& message, bool systemError) {
+        platform::LogError("app", message);
+        if (systemError) platform::qt::GuardedApplication::ShowError(message);
+    });
 
     platform::SingleInstance guard("RoZuvUveziKernal");
     if (!guard.Held()) return 0;  // already running: end silently

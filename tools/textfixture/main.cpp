@@ -1,14 +1,16 @@
-// textfixture OUTPUT [--multiline] [--title TITLE]
+// textfixture OUTPUT [--multiline] [--title TITLE] [--button]
 //
 // Shows one text field with the keyboard focus and writes its whole text (UTF-8) to OUTPUT at
 // every change, through a temporary file and a rename so a reader never sees half a text. OUTPUT
 // is first written (empty) once the window is shown and holds the focus: a test waits for the
 // file to appear before it types. --multiline gives a multi-line editor, where Return, arrows
-// and Delete show in the text.
+// and Delete show in the text. --button adds a button below the field that never takes the focus
+// and types "[clicked]" into the field when clicked, for tests of the pen as a mouse.
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTextEdit>
 #include <QTimer>
@@ -26,7 +28,7 @@ void WriteText(const QString& path, const QString& text) {
 }
 
 int Usage() {
-    std::fputs("usage: textfixture OUTPUT [--multiline] [--title TITLE]\n", stderr);
+    std::fputs("usage: textfixture OUTPUT [--multiline] [--title TITLE] [--button]\n", stderr);
     return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool multiline = args.removeAll("--multiline") > 0;
+    const bool withButton = args.removeAll("--button") > 0;
     QString title = "Text fixture";
     if (const qsizetype at = args.indexOf("--title"); at >= 0) {
         if (at + 1 >= args.size()) return Usage();
@@ -59,6 +62,16 @@ int main(int argc, char** argv) {
         field = edit;
     }
     field->setObjectName("field");
+    if (withButton) {
+        auto* button = new QPushButton("Click", field);
+        button->setObjectName("button");
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(380, 4, 90, 30);
+        QObject::connect(button, &QPushButton::clicked, [=] {
+            if (auto* line = qobject_cast<QLineEdit*>(field)) line->insert("[clicked]");
+            else if (auto* editor = qobject_cast<QTextEdit*>(field)) editor->insertPlainText("[clicked]");
+        });
+    }
     field->setWindowTitle(title);
     field->resize(480, multiline ? 240 : 40);
     field->move(40, 40);

@@ -1,0 +1,180 @@
+// The real Scribo from the program folder on a private X desktop, with the tablet simulator and a
+// text fixture: what the user writes must arrive in the focused application, and nothing may take
+// the focus from it. Each case runs with no window manager, and under openbox with a system tray.
+#include "core/app/tests/DesktopSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <fstream>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace scribo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The candidate windows stand at the right edge of the 1280-pixel screen.
+constexpr int kMainWindowX = 1280 - 50, kWordWindowX = 1280 - 156, kWindowsY = 120;
+// Centre of candidate button n (1..5) of the main window.
+int CandidateY(int n) { return kWindowsY + 27 + 25 * (n - 1) + 12; }
+// Centre of the association grid's cell in row 0, column c.
+int WordCellX(int c) { return kWordWindowX + 4 + c * 98 / 4 + 12; }
+constexpr int kWordCellY = kWindowsY + 122 + 10;
+
+const char* kSelfCalibrated[] = {"--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area",
+                                 "200,300,1224,1324", "--layout", "blank", "--rate", "200", "--plug"};
+
+class ScriboOnTheDesktop : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        desktop_ = std::make_unique<DesktopSession>(DesktopSession::Options{GetParam(), GetParam()});
+        desktop_->StartFixture({"--button"});
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            const std::string shot = ::testing::TempDir() + "scribo-e2e-failure.png";
+            desktop_->Screenshot(shot);
+            std::cerr << "screenshot: " << shot << "\n--- Scribo's log ---\n" << desktop_->ScriboLog();
+        }
+        desktop_.reset();
+    }
+
+    void StartSelfCalibrated() {
+        desktop_->StartSimulator({std::begin(kSelfCalibrated), std::end(kSelfCalibrated)});
+        desktop_->StartScribo({"--no-splash"});
+        ASSERT_TRUE(Eventually([&] { return desktop_->ScriboLog().find("attached") != std::string::npos; }))
+            << desktop_->ScriboLog();
+    }
+    // One character written where the tablet's area is, then the pen-up pause.
+    void Write(const std::string& character) { ASSERT_TRUE(desktop_->Command("write " + character, "played")); }
+    void WriteAndExpect(const std::string& character, const std::string& text) {
+        Write(character);
+        ASSERT_TRUE(desktop_->WaitForFixtureText(text)) << "field holds \"" << desktop_->FixtureText() << "\"";
+    }
+    bool FixtureHasFocus() const { return desktop_->FocusWindow() == desktop_->FindWindow("Text fixture"); }
+    int VisibleScriboWindows() const {
+        const std::string out = desktop_->RunTool({"xdotool", "search", "--onlyvisible", "--class", "Scribo"});
+        return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+    }
+
+    std::unique_ptr<DesktopSession> desktop_;
+};
+
+TEST_P(ScriboOnTheDesktop, HandwritingArrivesInTheFocusedField) {
+    StartSelfCalibrated();
+    WriteAndExpect("中", "中");
+    WriteAndExpect("文", "中文");
+    EXPECT_TRUE(FixtureHasFocus());
+}
+
+TEST_P(ScriboOnTheDesktop, CandidateClickCorrectsAndTheDeleteKeyStepsBack) {
+    StartSelfCalibrated();
+    WriteAndExpect("中", "中");
+    WriteAndExpect("文", "中文");
+    desktop_->ClickAt(kMainWindowX + 20, CandidateY(2));  // the second candidate of 文
+    ASSERT_TRUE(Eventually([&] { return desktop_->FixtureText().size() == std::string("中文").size() &&
+                                        desktop_->FixtureText() != "中文"; }))
+        << desktop_->FixtureText();
+    EXPECT_EQ(desktop_->FixtureText().substr(0, 3), "中");
+    EXPECT_TRUE(FixtureHasFocus()) << "a click on the candidate window took the focus";
+
+    ASSERT_TRUE(desktop_->Command("press delete", "ok press"));
+    ASSERT_TRUE(desktop_->Command("release delete", "ok release"));
+    EXPECT_TRUE(desktop_->WaitForFixtureText("中"));
+    EXPECT_TRUE(FixtureHasFocus());
+}
+
+TEST_P(ScriboOnTheDesktop, AssociationWordFollowsTheCharacter) {
+    StartSelfCalibrated();
+    WriteAndExpect("文", "文");
+    desktop_->ClickAt(WordCellX(0), kWordCellY);
+    ASSERT_TRUE(Eventually([&] { return desktop_->FixtureText().size() == 2 * std::string("文").size(); }))
+        << desktop_->FixtureText();
+    EXPECT_EQ(desktop_->FixtureText().substr(0, 3), "文");
+    EXPECT_TRUE(FixtureHasFocus());
+}
+
+TEST_P(ScriboOnTheDesktop, CommaKeyTypesAndTheModeKeyTurnsThePenIntoAMouse) {
+    StartSelfCalibrated();
+    ASSERT_TRUE(desktop_->Command("tap ，", "played"));
+    ASSERT_TRUE(desktop_->WaitForFixtureText("，")) << desktop_->FixtureText();
+
+    // The switch key: mouse mode. The pen then moves the pointer like a touch pad, and a tap
+    // clicks where the pointer is.
+    ASSERT_TRUE(desktop_->Command("press switch", "ok press"));
+    ASSERT_TRUE(desktop_->Command("release switch", "ok release"));
+    const std::string geometry = desktop_->RunTool({"xdotool", "search", "--name", "^Text fixture$", "getwindowgeometry", "--shell"});
+    int x = 0, y = 0;
+    std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
+    std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);
+    desktop_->RunTool({"xdotool", "mousemove", std::to_string(x + 425), std::to_string(y + 19)});
+    ASSERT_TRUE(desktop_->Command("hold 512 512 3", "played"));
+    EXPECT_TRUE(desktop_->WaitForFixtureText("，[clicked]")) << desktop_->FixtureText();
+}
+
+TEST_P(ScriboOnTheDesktop, TabletWithoutARecordGetsOneFromThePositioningTool) {
+    // A program folder whose positioning tool is a stand-in that stores a record at once.
+    const std::string folder = desktop_->Folder() + "/program/";
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(SCRIBO_PROGRAM_FOLDER))
+        fs::create_symlink(entry.path(), folder + entry.path().filename().string());
+    fs::remove(folder + "Padwright");
+    std::ofstream(folder + "Padwright") << "#!/bin/sh\n"
+                                           "printf '[Calibration]\\nLeft=159\\nTop=383\\nRight=1356\\nBottom=1316\\n"
+                                           "LayoutType=M\\n' > \"$SCRIBO_CONFIG_HOME/Calibration.ini\"\n"
+                                           "echo \"$1\" > \"$SCRIBO_CONFIG_HOME/positioning-argument\"\n";
+    fs::permissions(folder + "Padwright", fs::perms::owner_all);
+
+    desktop_->StartSimulator({"--model", "4b4_fef3", "--plug", "--rate", "200"});
+    desktop_->StartScribo({"--no-splash"}, folder);
+    ASSERT_TRUE(Eventually([&] { return fs::exists(desktop_->ConfigFolder() + "positioning-argument"); }));
+    std::string argument;
+    std::getline(std::ifstream(desktop_->ConfigFolder() + "positioning-argument"), argument);
+    EXPECT_EQ(argument, folder);
+    WriteAndExpect("中", "中");
+}
+
+TEST_P(ScriboOnTheDesktop, OneInstanceAndItsMenuEndsItReleasingTheGuard) {
+    StartSelfCalibrated();
+    Program& first = desktop_->StartScribo({"--no-splash"});
+    Program& second = desktop_->StartScribo({"--no-splash"});
+    EXPECT_EQ(second.WaitForExit(5s), 0) << "a second Scribo must end at once";
+    EXPECT_FALSE(first.WaitForExit(0ms).has_value());
+
+    WriteAndExpect("中", "中");  // shows the candidate windows
+    desktop_->ClickAt(kMainWindowX + 13, kWindowsY + 13);  // the menu picture
+    std::this_thread::sleep_for(500ms);
+    desktop_->RunTool({"xdotool", "key", "Up", "Return"});  // "退出", the last item
+    (void)first;
+    ASSERT_TRUE(Eventually([&] {
+        const int fd = ::open((desktop_->RuntimeFolder() + "RoZuvUveziKernal.lock").c_str(), O_RDWR);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+        return free;
+    })) << "the guard was not released";
+}
+
+TEST_P(ScriboOnTheDesktop, UnpluggingHidesTheWindowsAndPluggingInResumes) {
+    StartSelfCalibrated();
+    WriteAndExpect("中", "中");
+    ASSERT_GT(VisibleScriboWindows(), 0);
+    ASSERT_TRUE(desktop_->Command("unplug", "unplugged"));
+    EXPECT_TRUE(Eventually([&] { return VisibleScriboWindows() == 0; }));
+    ASSERT_TRUE(desktop_->Command("plug", "plugged"));
+    ASSERT_TRUE(Eventually([&] { return desktop_->ScriboLog().rfind("attached") > desktop_->ScriboLog().find("detached"); }));
+    WriteAndExpect("文", "中文");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScriboOnTheDesktop, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "UnderOpenboxWithTray" : "NoWindowManager"; });
+
+} // namespace
+} // namespace scribo::testing
