@@ -1,5 +1,10 @@
 #include "recog/TRecogEngine.h"
 
+#include "platform/Log.h"
+
+#include <chrono>
+#include <string>
+
 #include "recog/TwoPieceFix.h"
 
 namespace scribo {
@@ -34,6 +39,12 @@ void TRecogEngine::Reset() {
 
 void TRecogEngine::RecognitionRun() {
     timer_->Stop();
+    // For measuring the way from the end of the pause to the text in the target (tools/scribolatency).
+    platform::LogDebug("recog", "pen-up pause over at " +
+                                    std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                       std::chrono::steady_clock::now().time_since_epoch())
+                                                       .count()) +
+                                    " us");
     if (!buffer_.Finish()) {
         // The whole group was one short stroke: nothing to recognise, but the owner hears of it.
         resultList_.clear();

@@ -1,5 +1,6 @@
 #include "tools/tabletsim/TabletSimulator.h"
 
+#include "ink/SampleLayout.h"
 #include "pad/PadScrambling.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
@@ -247,6 +248,34 @@ void TabletSimulator::Enqueue(const InkSample& sample) {
     }
 }
 
+// "line TEXT": the characters side by side in one row across the writing area, in one go, the
+// way a user writes a short word before pausing.
+void TabletSimulator::WriteLine(const std::string& text) {
+    std::vector<const InkSample*> samples;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) { return text.compare(i, s.Label.size(), s.Label) == 0; });
+        if (it == ink_.end()) {
+            Say("error: no sample for the text at byte " + std::to_string(i));
+            return;
+        }
+        samples.push_back(&*it);
+        i += it->Label.size();
+    }
+    if (samples.empty()) return;
+    const int cell = std::min(300, kAreaUnits / static_cast<int>(samples.size()));
+    const auto strokes = LayOutSideBySide(samples, cell, 6, {0, (kAreaUnits - cell) / 2}, kAreaUnits);
+    if (queue_.empty()) {
+        nextDue_ = Clock::now();
+        queue_.insert(queue_.end(), kApproachReports, Report{});
+    }
+    played_ = 0;
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        for (InkPoint p : strokes[s].Points) queue_.push_back(RawOf({p.X, p.Y}));
+        const bool last = s + 1 == strokes.size();
+        queue_.insert(queue_.end(), last ? options_.characterGapReports : options_.strokeGapReports, Report{});
+    }
+}
+
 TabletSimulator::Report TabletSimulator::RawOf(KeyLayout::Spot spot) const {
     const auto [left, top, right, bottom] = options_.area;
     return Report{left + spot.X * (right - left) / kAreaUnits, top + spot.Y * (bottom - top) / kAreaUnits};
@@ -363,7 +392,7 @@ bool TabletSimulator::Command(const std::string& line) {
         Plug();
     } else if (verb == "unplug") {
         Unplug();
-    } else if (!plugged_ && (verb == "play" || verb == "write" || verb == "hold" || verb == "tap" || verb == "press" ||
+    } else if (!plugged_ && (verb == "play" || verb == "write" || verb == "line" || verb == "hold" || verb == "tap" || verb == "press" ||
                            verb == "release")) {
         Say("error: no tablet plugged in");
     } else if (verb == "play") {
@@ -384,6 +413,8 @@ bool TabletSimulator::Command(const std::string& line) {
             Enqueue(*it);
             i += it->Label.size();
         }
+    } else if (verb == "line") {
+        WriteLine(arg);
     } else if (verb == "hold") {
         Hold(arg);
     } else if (verb == "tap") {

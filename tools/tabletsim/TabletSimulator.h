@@ -68,6 +68,7 @@ private:
     // The pen on one spot of the writing area for n reports, then lifted.
     void EnqueueHold(KeyLayout::Spot spot, int reports);
     void Hold(const std::string& arg);
+    void WriteLine(const std::string& text);
     void Tap(const std::string& name);
     const KeyLayout* Layout();
     Report RawOf(KeyLayout::Spot spot) const;

@@ -27,9 +27,10 @@ constexpr const char* kUsage = R"(usage: tabletsim [options]
   --keys FILE          data definition file (default Setting.dat in the program folder)
   --plug               plug the tablet in at start
   --stay               keep running when standard input ends
-commands on standard input: plug, unplug, play [N], write TEXT, hold X Y N,
+commands on standard input: plug, unplug, play [N], write TEXT, line TEXT, hold X Y N,
   hold lower-left|upper-right N, tap KEYNAME, press KEY, release KEY, quit
-  (hold: the pen on a point of the writing area, 0..1024, or on a positioning dot, for N reports,
+  (write: one character after another in the same place; line: side by side in one go;
+   hold: the pen on a point of the writing area, 0..1024, or on a positioning dot, for N reports,
    then lifted; tap: a short touch on the printed key of that name, e.g. tap ，
    keys: delete, select, switch, aux0 .. aux8)
 )";

@@ -173,6 +173,42 @@ TEST_P(ScriboOnTheDesktop, UnpluggingHidesTheWindowsAndPluggingInResumes) {
     WriteAndExpect("文", "中文");
 }
 
+// Without a tablet: the writing pad. A character drawn on it with the mouse is typed into the
+// focused field, and its printed comma key types a comma; the pad never takes the focus.
+TEST_P(ScriboOnTheDesktop, WritingPadWritesIntoTheFocusedField) {
+    desktop_->StartScribo({"--no-splash", "--pad"});
+    unsigned long pad = 0;
+    ASSERT_TRUE(Eventually([&] { return (pad = desktop_->FindWindow("Scribo 手写板")) != 0; })) << desktop_->ScriboLog();
+    std::this_thread::sleep_for(500ms);
+    const std::string geometry = desktop_->RunTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(pad)});
+    int x = 0, y = 0, width = 0, height = 0;
+    std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
+    std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);
+    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &width);
+    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &height);
+    ASSERT_GT(width, 100) << geometry;
+    // The pad's whole client area is the writing area, 0..1024 on each axis.
+    auto at = [&](int ux, int uy) {
+        return std::vector<std::string>{std::to_string(x + ux * width / 1024), std::to_string(y + uy * height / 1024)};
+    };
+    std::vector<std::string> stroke{"xdotool", "mousemove"};
+    for (const auto& part : at(200, 420)) stroke.push_back(part);
+    stroke.insert(stroke.end(), {"mousedown", "1"});
+    for (int ux = 240; ux <= 820; ux += 40) {
+        stroke.push_back("mousemove");
+        for (const auto& part : at(ux, 420)) stroke.push_back(part);
+        stroke.insert(stroke.end(), {"sleep", "0.01"});
+    }
+    stroke.insert(stroke.end(), {"mouseup", "1"});
+    desktop_->RunTool(stroke);
+    ASSERT_TRUE(desktop_->WaitForFixtureText("一")) << desktop_->FixtureText();
+
+    const auto comma = at(56, 900);  // the comma key of the blank layout
+    desktop_->ClickAt(std::stoi(comma[0]), std::stoi(comma[1]));
+    EXPECT_TRUE(desktop_->WaitForFixtureText("一，")) << desktop_->FixtureText();
+    EXPECT_TRUE(FixtureHasFocus());
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ScriboOnTheDesktop, ::testing::Values(false, true),
                          [](const auto& param) { return param.param ? "UnderOpenboxWithTray" : "NoWindowManager"; });
 
