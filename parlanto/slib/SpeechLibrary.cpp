@@ -48,6 +48,13 @@ constexpr KeyName kKeyNames[] = {
     {126, "波浪号"},
 };
 
+// Full-width punctuation that Chinese text carries, spoken by name when typed.
+constexpr std::pair<const char*, const char*> kPunctuationNames[] = {
+    {"，", "逗号"}, {"。", "句号"}, {"、", "顿号"}, {"；", "分号"}, {"：", "冒号"}, {"？", "问号"},
+    {"！", "感叹号"}, {"“", "左引号"}, {"”", "右引号"}, {"（", "左括号"}, {"）", "右括号"}, {"《", "左书名号"},
+    {"》", "右书名号"}, {"…", "省略号"}, {"—", "破折号"},
+};
+
 int Deliver(const std::vector<std::uint8_t>& sound, unsigned char* buffer) {
     if (sound.empty() || buffer == nullptr) return 0;
     std::memcpy(buffer, sound.data(), sound.size());
@@ -131,6 +138,8 @@ __attribute__((visibility("default"))) int SLGetChrData(const char* text, unsign
     const std::string utf8 = scribo::platform::GbkToUtf8(text);
     // A byte sequence that is no GBK character has no sound; the caller may warn.
     if (utf8.find("\xEF\xBF\xBD") != std::string::npos) return 0;
+    for (const auto& [mark, name] : kPunctuationNames)
+        if (utf8 == mark) return Deliver(g_lib.voice.Speak(name, g_lib.maxBytes), buffer);
     return Deliver(g_lib.voice.Speak(utf8, g_lib.maxBytes), buffer);
 }
 

@@ -100,6 +100,7 @@ TEST(SpeechThroughAlsa, PostedTextIsSpokenInOrderIntoTheDevice) {
     const fs::path wav = UseWavFileAsDefaultDevice("zhongwen");
     platform::AlsaWaveOutput output;
     VoiceSettings settings;
+    settings.RemindSpeed = -50; // slow: a pause of half a sound between the two
     CMsgThread thread(speech, output, settings, {voice.SampleRate, voice.DoubleByte});
     thread.Start();
     thread.Post({VM_SETMODE, MODE_PROMPT, 0, {}});
@@ -119,12 +120,20 @@ TEST(SpeechThroughAlsa, PostedTextIsSpokenInOrderIntoTheDevice) {
     ASSERT_NE(firstSound, Clock::time_point{}) << "nothing was played";
     std::cout << "delay from post to first sample: "
               << std::chrono::duration_cast<std::chrono::milliseconds>(firstSound - posted).count() << " ms\n";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Until the second sound has ended (a gap of silence follows it) or time is up.
+    const auto gap = static_cast<std::size_t>(voice.SampleRate / 10);
+    std::vector<std::uint8_t> played;
+    std::vector<std::pair<std::size_t, std::size_t>> segments;
+    while (Clock::now() - posted < std::chrono::seconds(10)) {
+        played = ReadBytes(wav);
+        segments = Segments(played, 44, gap);
+        if (segments.size() >= 2 && played.size() > segments[1].second + gap) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     thread.Quit();
     speech.Unload();
-
-    const auto played = ReadBytes(wav);
-    const auto segments = Segments(played, 44, static_cast<std::size_t>(voice.SampleRate / 10));
+    played = ReadBytes(wav);
+    segments = Segments(played, 44, gap);
     ASSERT_EQ(segments.size(), 2u) << "two characters, two sounds";
     const int rate = voice.SampleRate;
     const auto zhongShape = Envelope(zhong, 0, zhong.size(), rate), wenShape = Envelope(wen, 0, wen.size(), rate);

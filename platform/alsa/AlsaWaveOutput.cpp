@@ -58,6 +58,7 @@ void AlsaWaveOutput::Play(const std::uint8_t* data, std::size_t headLength, std:
         headDone_ = false;
         reset_ = true;
         ++generation_;
+        started_ = std::chrono::steady_clock::now();
     }
     changed_.notify_all();
 }
@@ -67,10 +68,16 @@ void AlsaWaveOutput::WaitHeadDone() {
     changed_.wait(lock, [this] { return headDone_ || closing_; });
 }
 
+std::size_t AlsaWaveOutput::FramesDue() const {
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    return static_cast<std::size_t>(elapsed.count() * sampleRate_ / 1000000);
+}
+
 std::size_t AlsaWaveOutput::PlayedFrames() {
     snd_pcm_sframes_t delay = 0;
     if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) delay = 0;
-    return position_ > static_cast<std::size_t>(delay) ? position_ - static_cast<std::size_t>(delay) : 0;
+    const std::size_t written = position_ > static_cast<std::size_t>(delay) ? position_ - static_cast<std::size_t>(delay) : 0;
+    return std::min(written, FramesDue());
 }
 
 void AlsaWaveOutput::WriterLoop() {
@@ -88,7 +95,8 @@ void AlsaWaveOutput::WriterLoop() {
             lock.lock();
             continue;
         }
-        if (position_ < sound_.size()) {
+        const std::size_t ahead = static_cast<std::size_t>(sampleRate_) * kLatencyMicroseconds / 1000000;
+        if (position_ < sound_.size() && position_ < FramesDue() + ahead) {
             const std::size_t n = std::min(chunk.size(), sound_.size() - position_);
             std::copy_n(sound_.begin() + static_cast<std::ptrdiff_t>(position_), n, chunk.begin());
             const unsigned generation = generation_;
@@ -99,7 +107,8 @@ void AlsaWaveOutput::WriterLoop() {
             if (generation != generation_ || reset_) continue;
             position_ += static_cast<std::size_t>(written);
         } else {
-            // Everything is written; the head ends while the device plays out its queue.
+            // Everything is written, or the device is as far ahead as it may be: the head ends
+            // while the device plays out its queue.
             lock.unlock();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             lock.lock();

@@ -2,6 +2,7 @@
 
 #include "platform/WaveOutput.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -15,7 +16,9 @@ namespace scribo::platform {
 
 // Sound output through ALSA's default PCM. A writer thread feeds the device in small chunks, so
 // a new sound can replace the playing one at once (the device's queue is dropped) and the end of
-// a sound's head is known from the frames the device has actually played.
+// a sound's head is known from the frames the device has actually played. The writer never runs
+// ahead of real time by more than the device's latency: devices that keep no time of their own
+// (the null device, a file) then still receive what a listener would have heard.
 class AlsaWaveOutput : public WaveOutput {
 public:
     explicit AlsaWaveOutput(std::string device = "default") : device_(std::move(device)) {}
@@ -30,6 +33,8 @@ private:
     void WriterLoop();
     // Frames of the current sound the device has played, from what was written and its delay.
     std::size_t PlayedFrames();
+    // Frames that real time allows to have been played since the sound started.
+    std::size_t FramesDue() const;
 
     std::string device_;
     snd_pcm_t* pcm_ = nullptr;
@@ -44,6 +49,7 @@ private:
     bool reset_ = false;
     bool closing_ = false;
     unsigned generation_ = 0;
+    std::chrono::steady_clock::time_point started_;
 };
 
 } // namespace scribo::platform
