@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
 #include "platform/alsa/AlsaWaveOutput.h"
+#include "platform/x11/X11KeyObserver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -123,7 +124,14 @@ int main(int argc, char** argv) {
     // Prompting runs from the start, so text from Scribo is spoken at once.
     thread->Post({VM_SETMODE, MODE_PROMPT, 0, {}});
 
+    // Keyboard prompts: every key typed anywhere goes to the double-pinyin prompt, which speaks a
+    // syllable as soon as its two keys are typed (when that prompt is switched on).
+    platform::X11KeyObserver keys;
+    if (!keys.Start({}, [&](int key) { thread->Post({VM_PINYINKEY, key, 0, {}}); }, &error))
+        platform::LogWarning("parlanto", "no keyboard prompts: " + error);
+
     const int rc = app.exec();
+    keys.Stop();
     shutDown();
     return rc;
 }
