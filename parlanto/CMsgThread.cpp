@@ -240,6 +240,7 @@ void CMsgThread::ReadWorker(std::string text) {
     std::string ch;
     int prev = 'A';
     std::size_t position = 0;
+    if (readView_) readView_->ShowReadWindow();
     for (;;) {
         if (length != 0) WaitWhilePaused();
         engine_->StartSound(length, 0);

@@ -24,6 +24,8 @@ namespace scribo {
 class ReadView {
 public:
     virtual ~ReadView() = default;
+    // The text to read is in the window; show it, in front.
+    virtual void ShowReadWindow() = 0;
     virtual void ShowReadPosition(std::size_t from, std::size_t to, int percent) = 0;
     virtual void HideReadWindow() = 0;
 };

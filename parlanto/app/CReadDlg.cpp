@@ -41,9 +41,14 @@ void CReadDlg::Load(const std::string& text) {
     paused_ = false;
     edit_->setPlainText(QString::fromStdString(platform::GbkToUtf8(text)));
     progress_->setValue(0);
-    show();
-    raise();
-    activateWindow();
+}
+
+void CReadDlg::ShowReadWindow() {
+    QMetaObject::invokeMethod(this, [this] {
+        show();
+        raise();
+        activateWindow();
+    }, Qt::QueuedConnection);
 }
 
 void CReadDlg::ShowReadPosition(std::size_t from, std::size_t to, int percent) {

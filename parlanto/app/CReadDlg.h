@@ -20,10 +20,11 @@ class CReadDlg : public QWidget, public ReadView {
 public:
     CReadDlg(std::function<void(ThreadMessage)> postToThread, QWidget* owner);
 
-    // Shows text (GBK) and the window, with nothing read yet.
+    // Puts text (GBK) into the window, with nothing read yet; the read worker shows it.
     void Load(const std::string& text);
 
     // Called by the read worker's thread; carried over to the window's thread.
+    void ShowReadWindow() override;
     void ShowReadPosition(std::size_t from, std::size_t to, int percent) override;
     void HideReadWindow() override;
 
