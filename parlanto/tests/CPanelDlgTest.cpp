@@ -117,6 +117,9 @@ TEST(CPanelDlg, PanelTypesSetTheCellSizeAndMenuCommandsFollowTheirRules) {
     EXPECT_EQ(p.panel->size(), QSize(120, 40));
     EXPECT_EQ(p.settings.WindowType, 1);
     EXPECT_TRUE(p.panel->PopupMenu()->findChild<QAction*>("cmd32777")->isChecked());
+    p.panel->RunCommand(32784); // tray icon: there is no system tray here, so the type stays
+    EXPECT_EQ(p.settings.WindowType, 1);
+    EXPECT_TRUE(p.panel->isVisible());
     p.panel->RunCommand(32780); // prompting after another input method clears the standard one
     EXPECT_EQ(p.settings.RemindTPAfter, 1);
     EXPECT_EQ(p.settings.RemindAfter, 0);

@@ -2,6 +2,7 @@
 // paired, fetched from slib.so over espeak-ng and played through ALSA's default device, which a
 // test configuration turns into a WAV file.
 #include "parlanto/CMsgThread.h"
+#include "parlanto/PinyinRules.h"
 #include "parlanto/SpeechLibrary.h"
 #include "parlanto/VoiceLibrary.h"
 #include "platform/ProgramFolder.h"
@@ -143,6 +144,56 @@ TEST(SpeechThroughAlsa, PostedTextIsSpokenInOrderIntoTheDevice) {
     EXPECT_LT(Distance(second, wenShape), Distance(second, zhongShape)) << "the second sound is not 文";
 
     if (const char* keep = std::getenv("PARLANTO_KEEP_WAV")) fs::copy_file(wav, keep, fs::copy_options::overwrite_existing);
+}
+
+TEST(SpeechLibrary, SpeaksKeysCharactersAndKnownSymbolsOnly) {
+    const VoiceLibInfo voice = MaleVoice();
+    SpeechLibrary speech;
+    ASSERT_TRUE(speech.Load(voice));
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(2 * voice.SampleRate));
+    // The syllable "xi" spelled by its two-byte code, as the double-pinyin table gives it.
+    std::ifstream rulesFile(std::string(SCRIBO_SOURCE_DIR) + "/parlanto/data/pinyin.txt");
+    std::string rulesText((std::istreambuf_iterator<char>(rulesFile)), {});
+    const auto rules = ParsePinyinRules(rulesText);
+    ASSERT_TRUE(rules);
+    const auto xiIndex = std::find(rules->Syllables.begin(), rules->Syllables.end(), "xi") - rules->Syllables.begin();
+    const auto code = SyllableCode(static_cast<std::size_t>(xiIndex));
+    const std::string xiCoded = {static_cast<char>(code & 0xFF), static_cast<char>(code >> 8), '1'};
+
+    struct Case {
+        const char* name;
+        int length;
+        bool sound;
+    };
+    const Case cases[] = {
+        {"warning sound", speech.GetKBData(0, buffer.data()), true},
+        {"letter key", speech.GetKBData('a', buffer.data()), true},
+        {"backspace by name", speech.GetKBData(8, buffer.data()), true},
+        {"key without a name", speech.GetKBData(200, buffer.data()), false},
+        {"full-width comma by name", speech.GetChrData("\xA3\xAC", buffer.data()), true},
+        {"byte pair that is no character", speech.GetChrData("\x81\x20", buffer.data()), false},
+        {"symbols in letters", speech.GetSymData("zhong1 wen2", buffer.data()), true},
+        {"probe of a known symbol", speech.GetSymData("xi1", nullptr), true},
+        {"probe of tone 0, which the voice does not know", speech.GetSymData("xi0", nullptr), false},
+        {"probe of no syllable", speech.GetSymData("xq1", nullptr), false},
+        {"syllable by its code", speech.GetSymData(xiCoded.c_str(), buffer.data()), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.length > 0, c.sound) << c.name;
+        EXPECT_LE(c.length, 2 * voice.SampleRate) << c.name;
+    }
+}
+
+TEST(SpeechLibrary, MissingLibraryIsReportedAndSpeaksNothing) {
+    VoiceLibInfo voice = MaleVoice();
+    voice.Folder = "/nonexistent/";
+    SpeechLibrary speech;
+    std::string error;
+    EXPECT_FALSE(speech.Load(voice, &error));
+    EXPECT_NE(error.find("slib.so"), std::string::npos);
+    EXPECT_FALSE(speech.Bound());
+    std::uint8_t buffer[16];
+    EXPECT_EQ(speech.GetKBData(0, buffer), 0);
 }
 
 TEST(SpeechThroughAlsa, NoDeviceIsReportedAsNoWaveOutput) {
