@@ -120,15 +120,13 @@ CPanelDlg::CPanelDlg(VoiceSettings& settings, PanelState& state, ThreadPoster po
     }
 
     connect(&autoPos_, &QTimer::timeout, this, [this] {
-        // Following the foreground window needs the window manager's active window; until a
-        // source for it exists the panel stays where the user put it.
+        if (buttonDown_ || popup_->isVisible() || trayMenu_->isVisible() || !ForegroundWindow) return;
+        if (auto target = ForegroundWindow()) PlacePanel(*target);
     });
 
     UpdateMenu();
     SetPanelType(settings_.WindowType);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    move(screen.right() - 4 * small - width(), screen.top() + 1);
+    PlacePanel(QGuiApplication::primaryScreen()->geometry());
     RestartAutoPosTimer();
 }
 
@@ -268,6 +266,14 @@ void CPanelDlg::UpdateMenu() {
     check(CmdPrompt, state_.PromptOn != 0);
     check(CmdRead, state_.ReadOn != 0);
     check(CmdPause, state_.PauseOn != 0);
+}
+
+void CPanelDlg::PlacePanel(const QRect& target) {
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    int top = target.top() - 1;
+    // The caption-embedded panel sits in the caption bar above the window's client area.
+    if (settings_.WindowType == 3) top = target.top() - cellSize_ - 2;
+    move(target.right() + 1 - 4 * small - width(), std::max(top, 0));
 }
 
 void CPanelDlg::ShowPopup(const QPoint& at) { popup_->exec(at); }

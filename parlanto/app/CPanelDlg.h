@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QMenu;
@@ -50,6 +51,11 @@ public:
     CReadDlg* ReadWindow() const { return readDlg_; }
     // Shows the settings sheet on page (0..3), modally. Overridable seam for tests.
     std::function<void(int page)> ShowSettings;
+    // The rectangle of the window the user works in, when it belongs to another program; the
+    // panel follows it when auto positioning is on.
+    std::function<std::optional<QRect>()> ForegroundWindow;
+    // Moves the panel to the top right of target, left of where the window's own buttons are.
+    void PlacePanel(const QRect& target);
     // Asks the user to confirm the exit; true to exit. Overridable seam for tests.
     std::function<bool()> ConfirmExitQuestion;
 

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
 #include "platform/alsa/AlsaWaveOutput.h"
+#include "platform/x11/X11ActiveWindow.h"
 #include "platform/x11/X11KeyObserver.h"
 
 #include <QApplication>
@@ -98,6 +99,14 @@ int main(int argc, char** argv) {
         CSettingsSheet sheet(settings, current, programFolder, page, &panel);
         if (sheet.exec() == QDialog::Accepted) panel.SetPanelType(settings.WindowType);
     };
+    platform::X11ActiveWindow activeWindow;
+    if (activeWindow.Open()) {
+        panel.ForegroundWindow = [&activeWindow]() -> std::optional<QRect> {
+            auto active = activeWindow.Current();
+            if (!active || active->pid == ::getpid()) return std::nullopt;
+            return QRect(active->x, active->y, active->width, active->height);
+        };
+    }
     // Messages from other programs (the text Scribo types) arrive through the message window
     // listening under the panel's caption; each record goes to panel.DeliverPostedMessage.
 

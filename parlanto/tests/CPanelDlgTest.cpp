@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,13 @@ TEST(CPanelDlg, PanelTypesSetTheCellSizeAndMenuCommandsFollowTheirRules) {
     QObject::connect(p.panel.get(), &CPanelDlg::ExitRequested, [&] { exit = true; });
     p.panel->RunCommand(57665);
     EXPECT_FALSE(exit);
+}
+
+TEST(CPanelDlg, PlacedAtTheTopRightOfTheTargetWindow) {
+    Panel p;
+    p.panel->PlacePanel(QRect(100, 200, 400, 300)); // right edge 499
+    const int small = p.panel->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    EXPECT_EQ(p.panel->pos(), QPoint(500 - 4 * small - 66, 199));
 }
 
 TEST(CSettingsSheet, RemindChoicesExcludeEachOtherAndOkWritesOnlyShownPages) {
