@@ -1,0 +1,87 @@
+#include "parlanto/VoiceSettings.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/UserFolders.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace scribo {
+
+namespace {
+
+struct IntegerKey {
+    const char* section;
+    const char* key;
+    std::atomic<int> VoiceSettings::*field;
+};
+
+// Sections and keys as the settings are known to the user and in older settings files.
+constexpr IntegerKey kIntegerKeys[] = {
+    {"Window", "Type", &VoiceSettings::WindowType},      {"Window", "AutoPos", &VoiceSettings::AutoPos},
+    {"Window", "ExitSave", &VoiceSettings::ExitSave},    {"Window", "Welcome", &VoiceSettings::Welcome},
+    {"Window", "Banner", &VoiceSettings::Banner},        {"Remind", "Speed", &VoiceSettings::RemindSpeed},
+    {"Remind", "KB", &VoiceSettings::RemindKB},          {"Remind", "MSPY", &VoiceSettings::RemindMSPY},
+    {"Remind", "After", &VoiceSettings::RemindAfter},    {"Remind", "TPAfter", &VoiceSettings::RemindTPAfter},
+    {"Remind", "Filter", &VoiceSettings::RemindFilter},  {"Remind", "Warning", &VoiceSettings::RemindWarning},
+    {"Read", "Speed", &VoiceSettings::ReadSpeed},        {"Read", "Source", &VoiceSettings::ReadSource},
+    {"Read", "FastSym", &VoiceSettings::ReadFastSym},    {"Read", "Filter", &VoiceSettings::ReadFilter},
+    {"Read", "Warning", &VoiceSettings::ReadWarning},    {"Sound", "DirectX", &VoiceSettings::SoundDirectX},
+};
+
+using Ini = std::map<std::string, std::string>; // "Section/Key" -> value
+
+Ini ReadIni(const std::string& path) {
+    Ini values;
+    std::ifstream in(path);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) values[section + "/" + line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
+} // namespace
+
+void VoiceSettings::Load(const std::string& path) {
+    const Ini values = ReadIni(path);
+    for (const auto& k : kIntegerKeys) {
+        auto it = values.find(std::string(k.section) + "/" + k.key);
+        if (it == values.end()) continue;
+        int value = 0;
+        const auto& text = it->second;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc() && end == text.data() + text.size()) (this->*k.field).store(value);
+    }
+    if (auto it = values.find("Sound/Path"); it != values.end()) SoundPath = it->second;
+    if (auto it = values.find("Sound/Name"); it != values.end()) SoundName = it->second;
+}
+
+bool VoiceSettings::Save(const std::string& path, std::string* error) const {
+    std::ostringstream out;
+    std::string section;
+    for (const auto& k : kIntegerKeys) {
+        if (section != k.section) {
+            section = k.section;
+            out << (out.tellp() > 0 ? "\n" : "") << "[" << section << "]\n";
+            if (section == "Sound") out << "Path=" << SoundPath << "\nName=" << SoundName << "\n";
+        }
+        out << k.key << "=" << (this->*k.field).load() << "\n";
+    }
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && !platform::EnsureFolder(path.substr(0, slash + 1), error)) return false;
+    return platform::WriteFileAtomically(path, out.str(), error);
+}
+
+std::string VoiceSettings::DefaultPath() { return platform::ConfigFolder() + "Parlanto.ini"; }
+
+} // namespace scribo

@@ -1,0 +1,146 @@
+// Parlanto, the voice program: speaks what Scribo types, prompts keys and reads texts aloud.
+#include "parlanto/CMsgThread.h"
+#include "parlanto/PinyinKeyMap.h"
+#include "parlanto/SpeechLibrary.h"
+#include "parlanto/VoiceLibrary.h"
+#include "parlanto/VoiceSettings.h"
+#include "parlanto/app/CPanelDlg.h"
+#include "parlanto/app/CReadDlg.h"
+#include "parlanto/app/CSettingsSheet.h"
+#include "platform/Gbk.h"
+#include "platform/Log.h"
+#include "platform/UserFolders.h"
+#include "platform/alsa/AlsaWaveOutput.h"
+#include "platform/x11/X11ActiveWindow.h"
+#include "platform/x11/X11KeyObserver.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace scribo;
+
+// Only one panel per user: a lock named after the program's guard caption. The descriptor stays
+// open (and the lock held) until the program ends.
+bool TakeSingleInstanceLock() {
+    const std::string folder = platform::RuntimeFolder();
+    std::string error;
+    if (!platform::EnsurePrivateFolder(folder, &error)) {
+        platform::LogWarning("parlanto", "no runtime folder: " + error);
+        return true;
+    }
+    const int fd = ::open((folder + "Vocalis 控制面板.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// The voice named by the settings, else the first one found; nothing when there is none.
+std::optional<VoiceLibInfo> ChooseVoice(const VoiceSettings& settings, const std::string& programFolder,
+                                        const std::vector<VoiceLibInfo>& found) {
+    VoiceLibInfo configured;
+    configured.Folder = programFolder + settings.SoundPath;
+    configured.FileName = settings.SoundName;
+    std::string reason;
+    if (ReadVoiceLibHeader(configured, &reason)) return configured;
+    platform::LogInfo("parlanto", reason);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::string ReadAloudText(int source) {
+    // The clipboard, or the selection of the focused window (X's primary selection); the file
+    // source reads nothing.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (source == 0) return platform::Utf8ToGbk(clipboard->text(QClipboard::Clipboard).toStdString());
+    if (source == 2) return platform::Utf8ToGbk(clipboard->text(QClipboard::Selection).toStdString());
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
+
+    const auto voices = ScanVoiceLibraries(programFolder);
+    VoiceSettings settings;
+    settings.Load(VoiceSettings::DefaultPath());
+    if (!TakeSingleInstanceLock()) return 0;
+
+    auto chosen = ChooseVoice(settings, programFolder, voices);
+    if (!chosen) {
+        QMessageBox::warning(nullptr, QString(), QStringLiteral("找不到语音库文件！\n请确认语音库文件与本软件在同一目录中！"));
+        return 1;
+    }
+    VoiceLibInfo current = *chosen;
+
+    PinyinKeyMap keyMap;
+    if (!keyMap.LoadFile(programFolder + "mszr.dat")) {
+        QMessageBox::warning(nullptr, QStringLiteral("Parlanto"),
+                             QStringLiteral("无法打开mszr.dat！\n文件不存在或者正在被其它程序使用。"));
+        return 1;
+    }
+
+    SpeechLibrary speech;
+    platform::AlsaWaveOutput output;
+    PanelState state;
+    std::unique_ptr<CMsgThread> thread;
+    CPanelDlg panel(settings, state, [&](ThreadMessage m) { thread->Post(std::move(m)); }, ReadAloudText);
+    thread = std::make_unique<CMsgThread>(speech, output, settings,
+                                          CMsgThread::Voice{current.SampleRate, current.DoubleByte}, &keyMap,
+                                          panel.ReadWindow());
+    panel.ShowSettings = [&](int page) {
+        CSettingsSheet sheet(settings, current, programFolder, page, &panel);
+        if (sheet.exec() == QDialog::Accepted) panel.SetPanelType(settings.WindowType);
+    };
+    platform::X11ActiveWindow activeWindow;
+    if (activeWindow.Open()) {
+        panel.ForegroundWindow = [&activeWindow]() -> std::optional<QRect> {
+            auto active = activeWindow.Current();
+            if (!active || active->pid == ::getpid()) return std::nullopt;
+            return QRect(active->x, active->y, active->width, active->height);
+        };
+    }
+    // Messages from other programs (the text Scribo types) arrive through the message window
+    // listening under the panel's caption; each record goes to panel.DeliverPostedMessage.
+
+    bool ended = false;
+    auto shutDown = [&] {
+        if (ended) return;
+        ended = true;
+        panel.hide();
+        thread->Quit();
+        speech.Unload();
+        if (settings.ExitSave) {
+            std::string error;
+            if (!settings.Save(VoiceSettings::DefaultPath(), &error))
+                platform::LogError("parlanto", "settings not saved: " + error);
+        }
+        app.quit();
+    };
+    QObject::connect(&panel, &CPanelDlg::ExitRequested, &app, shutDown);
+
+    thread->Start();
+    std::string error;
+    if (!speech.Load(current, &error)) platform::LogWarning("parlanto", error);
+    if (settings.WindowType != 2) panel.show();
+    // Prompting runs from the start, so text from Scribo is spoken at once.
+    thread->Post({VM_SETMODE, MODE_PROMPT, 0, {}});
+
+    // Keyboard prompts: every key typed anywhere goes to the double-pinyin prompt, which speaks a
+    // syllable as soon as its two keys are typed (when that prompt is switched on).
+    platform::X11KeyObserver keys;
+    if (!keys.Start({}, [&](int key) { thread->Post({VM_PINYINKEY, key, 0, {}}); }, &error))
+        platform::LogWarning("parlanto", "no keyboard prompts: " + error);
+
+    const int rc = app.exec();
+    keys.Stop();
+    shutDown();
+    return rc;
+}

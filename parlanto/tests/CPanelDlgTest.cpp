@@ -1,0 +1,170 @@
+#include "parlanto/app/CPanelDlg.h"
+#include "parlanto/app/CSettingsSheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabWidget>
+#include <QMouseEvent>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace scribo {
+
+namespace {
+
+class OffscreenWidgets : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[9] = "parlanto";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
+
+struct Panel {
+    VoiceSettings settings;
+    PanelState state;
+    std::vector<ThreadMessage> posted;
+    std::unique_ptr<CPanelDlg> panel;
+
+    Panel() {
+        panel = std::make_unique<CPanelDlg>(settings, state, [this](ThreadMessage m) { posted.push_back(m); },
+                                            [](int) { return std::string("ab"); });
+        panel->show();
+    }
+    // Presses at the centre of cell, moves the mouse by (dx, dy) and releases there.
+    void Drag(int cell, int dx, int dy) {
+        const QPoint at(cell * panel->CellSize() + panel->CellSize() / 2, panel->CellSize() / 2);
+        const QPoint to = at + QPoint(dx, dy);
+        // Global positions are taken before the panel moves, as the mouse sees them.
+        const QPointF globalAt = panel->mapToGlobal(QPointF(at)), globalTo = panel->mapToGlobal(QPointF(to));
+        Send(QEvent::MouseButtonPress, at, globalAt, Qt::LeftButton, Qt::LeftButton);
+        Send(QEvent::MouseMove, to, globalTo, Qt::NoButton, Qt::LeftButton);
+        const QPointF local = panel->mapFromGlobal(globalTo);
+        Send(QEvent::MouseButtonRelease, local, globalTo, Qt::LeftButton, Qt::NoButton);
+    }
+    void Send(QEvent::Type type, QPointF local, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, local, global, button, buttons, {});
+        QApplication::sendEvent(panel.get(), &e);
+    }
+};
+
+} // namespace
+
+TEST(CPanelDlg, SmallMovesClickAndLargerOnesDragThePanel) {
+    struct Case {
+        int dx, dy;
+        bool toggles;
+    };
+    for (const Case c : {Case{0, 0, true}, Case{4, -4, true}, Case{5, 0, false}, Case{0, -5, false}}) {
+        Panel p;
+        const QPoint before = p.panel->pos();
+        p.Drag(2, c.dx, c.dy);
+        EXPECT_EQ(p.state.PauseOn, c.toggles ? 1 : 0) << c.dx << "," << c.dy;
+        EXPECT_EQ(p.panel->pos() == before, c.toggles) << c.dx << "," << c.dy;
+    }
+}
+
+TEST(CPanelDlg, CellsSwitchModesAndPause) {
+    Panel p;
+    EXPECT_EQ(p.state.PromptOn, 1); // prompting runs from the start
+    p.panel->ToggleCell(1);         // reading replaces prompting
+    EXPECT_EQ(p.state.PromptOn, 0);
+    EXPECT_EQ(p.state.ReadOn, 1);
+    p.panel->ToggleCell(1);         // and switching it off leaves no mode
+    p.panel->ToggleCell(2);
+    p.panel->ToggleCell(2);
+    ASSERT_EQ(p.posted.size(), 4u);
+    EXPECT_EQ(p.posted[0].Message, VM_SETMODE);
+    EXPECT_EQ(p.posted[0].WParam, MODE_READ);
+    EXPECT_EQ(p.posted[0].Text, "ab"); // the text to read goes with the mode
+    EXPECT_EQ(p.posted[1].WParam, MODE_NONE);
+    EXPECT_EQ(p.posted[2].Message, VM_PAUSE);
+    EXPECT_EQ(p.posted[3].Message, VM_RESUME);
+}
+
+TEST(CPanelDlg, PostedTextBytesGoToTheSpeechThreadAndDestroyEnds) {
+    Panel p;
+    bool exit = false;
+    QObject::connect(p.panel.get(), &CPanelDlg::ExitRequested, [&] { exit = true; });
+    p.panel->DeliverPostedMessage({VM_SPEAKBYTE, 0xD6, 0});
+    p.panel->DeliverPostedMessage({VM_SPEAKBYTE, 0xD0, 20});
+    ASSERT_EQ(p.posted.size(), 2u);
+    EXPECT_EQ(p.posted[1].Message, VM_SPEAKBYTE);
+    EXPECT_EQ(p.posted[1].WParam, 0xD0);
+    EXPECT_EQ(p.posted[1].LParam, 20);
+    EXPECT_FALSE(exit);
+    p.panel->DeliverPostedMessage({WM_DESTROY_MESSAGE, 0, 0});
+    EXPECT_TRUE(exit);
+    EXPECT_EQ(p.panel->windowTitle(), "Vocalis Corvane");
+}
+
+TEST(CPanelDlg, PanelTypesSetTheCellSizeAndMenuCommandsFollowTheirRules) {
+    Panel p;
+    EXPECT_EQ(p.panel->size(), QSize(66, 22));
+    p.panel->RunCommand(32777); // large icons
+    EXPECT_EQ(p.panel->size(), QSize(120, 40));
+    EXPECT_EQ(p.settings.WindowType, 1);
+    EXPECT_TRUE(p.panel->PopupMenu()->findChild<QAction*>("cmd32777")->isChecked());
+    p.panel->RunCommand(32784); // tray icon: there is no system tray here, so the type stays
+    EXPECT_EQ(p.settings.WindowType, 1);
+    EXPECT_TRUE(p.panel->isVisible());
+    p.panel->RunCommand(32780); // prompting after another input method clears the standard one
+    EXPECT_EQ(p.settings.RemindTPAfter, 1);
+    EXPECT_EQ(p.settings.RemindAfter, 0);
+    p.panel->ConfirmExitQuestion = [] { return false; };
+    bool exit = false;
+    QObject::connect(p.panel.get(), &CPanelDlg::ExitRequested, [&] { exit = true; });
+    p.panel->RunCommand(57665);
+    EXPECT_FALSE(exit);
+}
+
+TEST(CPanelDlg, PlacedAtTheTopRightOfTheTargetWindow) {
+    Panel p;
+    p.panel->PlacePanel(QRect(100, 200, 400, 300)); // right edge 499
+    const int small = p.panel->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    EXPECT_EQ(p.panel->pos(), QPoint(500 - 4 * small - 66, 199));
+}
+
+TEST(CSettingsSheet, RemindChoicesExcludeEachOtherAndOkWritesOnlyShownPages) {
+    VoiceSettings settings;
+    VoiceLibInfo current;
+    CSettingsSheet sheet(settings, current, "/nonexistent/", 1);
+    auto* remind = sheet.Pages()->widget(1);
+    auto* after = remind->findChild<QCheckBox*>("c1003");
+    auto* tpAfter = remind->findChild<QCheckBox*>("c1006");
+    ASSERT_TRUE(after && tpAfter);
+    EXPECT_TRUE(after->isChecked());
+    tpAfter->setChecked(true);
+    EXPECT_FALSE(after->isChecked());
+    // A change on a page never shown is not written back.
+    sheet.Pages()->widget(0)->findChild<QCheckBox*>("c1005")->setChecked(true);
+    sheet.accept();
+    EXPECT_EQ(settings.RemindTPAfter, 1);
+    EXPECT_EQ(settings.RemindAfter, 0);
+    EXPECT_EQ(settings.AutoPos, 0);
+}
+
+TEST(CSettingsSheet, OpensOnTheAskedPageAndLabelsSpeeds) {
+    VoiceSettings settings;
+    VoiceLibInfo current;
+    CSettingsSheet sheet(settings, current, "/nonexistent/", 3);
+    EXPECT_EQ(sheet.Pages()->currentWidget()->objectName(), "CLibPage");
+    EXPECT_EQ(SpeedLabel(40), "快40%");
+    EXPECT_EQ(SpeedLabel(-20), "慢20%");
+    EXPECT_EQ(SpeedLabel(0), "相同");
+}
+
+} // namespace scribo
