@@ -1,5 +1,7 @@
 #include "penfunc/TBmpSignReceiver.h"
 
+#include "ink/render/AreaToScreen.h"
+
 #include "core/CommandCodes.h"
 #include "ink/TPenPoint.h"
 
@@ -48,8 +50,8 @@ void TBmpSignReceiver::PutPoint(int X, int Y, int) {
 void TBmpSignReceiver::GrowBounds(int X, int Y) {
     if (X == 0 && Y == 0) return;
     const Size screen = Screen_.ScreenSize();
-    const int sx = X * screen.Width / TRGBSign::kWritingAreaUnits;
-    const int sy = Y * screen.Height / TRGBSign::kWritingAreaUnits;
+    const int sx = AreaToScreen(X, screen.Width);
+    const int sy = AreaToScreen(Y, screen.Height);
     const int m = Pen_.PenWidth() + kMargin;
     Bounds_.Left = std::min(Bounds_.Left, sx - m);
     Bounds_.Right = std::max(Bounds_.Right, sx + m);
