@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -125,7 +126,37 @@ bool SameOrderAndDirection(const std::vector<Match>& matches) {
     return true;
 }
 
+bool IsHorizontal(const InkStroke& s) {
+    return s.size() >= 2 && std::abs(s.back().x - s.front().x) > 3 * std::abs(s.back().y - s.front().y);
+}
+bool IsVertical(const InkStroke& s) {
+    return s.size() >= 2 && std::abs(s.back().y - s.front().y) > 3 * std::abs(s.back().x - s.front().x);
+}
+
+// The vertical passes through the horizontal's inner part and the horizontal through the
+// vertical's: a cross, not a corner or a T where one stroke starts on the other.
+bool Cross(const InkStroke& horizontal, const InkStroke& vertical) {
+    const auto [left, right] = std::minmax(horizontal.front().x, horizontal.back().x);
+    const auto [top, bottom] = std::minmax(vertical.front().y, vertical.back().y);
+    const int x = (vertical.front().x + vertical.back().x) / 2, y = (horizontal.front().y + horizontal.back().y) / 2;
+    const int insetX = (right - left) / 8, insetY = (bottom - top) / 8;
+    return x > left + insetX && x < right - insetX && y > top + insetY && y < bottom - insetY;
+}
+
 } // namespace
+
+std::optional<Strokes> CrossingSwapped(const Strokes& ours) {
+    for (std::size_t i = 0; i + 1 < ours.size(); ++i) {
+        const InkStroke& a = ours[i];
+        const InkStroke& b = ours[i + 1];
+        if ((IsHorizontal(a) && IsVertical(b) && Cross(a, b)) || (IsVertical(a) && IsHorizontal(b) && Cross(b, a))) {
+            Strokes swapped = ours;
+            std::swap(swapped[i], swapped[i + 1]);
+            return swapped;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<OtherOrder> CompareStrokeOrder(const Strokes& ours, const Strokes& theirs, const StrokeOrderOptions& o) {
     if (ours.empty() || theirs.empty()) return std::nullopt;

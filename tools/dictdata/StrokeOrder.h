@@ -9,7 +9,7 @@ namespace scribo::dictdata {
 struct StrokeOrderOptions {
     // Mean distance (1024 box) between two strokes, compared point by point along their length
     // after both characters are fitted to the same box, up to which they count as the same stroke.
-    double sameStroke = 90;
+    double sameStroke = 130;
     // A stroke counts as written the other way only when the reversed comparison is clearly the
     // better one; short strokes (dots) have no telling direction.
     double reversalMargin = 60;
@@ -29,5 +29,9 @@ struct OtherOrder {
 // direction, or when too few of them can be matched to tell.
 std::optional<OtherOrder> CompareStrokeOrder(const Strokes& ours, const Strokes& theirs,
                                              const StrokeOrderOptions& options = {});
+
+// The commonest order that no source lists: of the first horizontal and vertical written one
+// after the other that cross (as in 十), the other one first. Nothing when no such pair exists.
+std::optional<Strokes> CrossingSwapped(const Strokes& ours);
 
 } // namespace scribo::dictdata

@@ -38,9 +38,13 @@ void AddOtherOrder(TrainingClass& out, const dictdata::Strokes& clean, char32_t 
                    const dictdata::VariantSynthesiser& synthesiser, const OtherOrderSource& other) {
     if (!other.strokes || other.keep == OtherOrderSource::Keep::None) return;
     const dictdata::Strokes* theirs = other.strokes->StrokesOf(unicode);
-    if (!theirs) return;
-    const auto order = dictdata::CompareStrokeOrder(clean, *theirs, other.order);
-    if (!order || (other.keep == OtherOrderSource::Keep::OurShapes && !order->fromOurShapes)) return;
+    std::optional<dictdata::OtherOrder> order;
+    if (theirs) order = dictdata::CompareStrokeOrder(clean, *theirs, other.order);
+    if (order && other.keep == OtherOrderSource::Keep::OurShapes && !order->fromOurShapes) order.reset();
+    if (!order && other.crossingRule) {
+        if (auto swapped = dictdata::CrossingSwapped(clean)) order = dictdata::OtherOrder{true, std::move(*swapped)};
+    }
+    if (!order) return;
     dictdata::Random random(out.cls);
     const glyphex::SegmentTable table = glyphex::FineSegments(ToEngineInk(synthesiser.Clean(order->strokes, random)));
     if (table.count == 0) return;

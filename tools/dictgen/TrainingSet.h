@@ -35,6 +35,8 @@ struct OtherOrderSource {
     const dictdata::KanjiVgStrokes* strokes = nullptr;
     dictdata::StrokeOrderOptions order;
     Keep keep = Keep::All;
+    // Where the source gives no other order, a crossing horizontal and vertical the other way round.
+    bool crossingRule = false;
 };
 
 // Every class of the table that has strokes, in class order.

@@ -1,6 +1,6 @@
 // scribo_dictgen: compiles the recognition dictionary from the open stroke data.
 //   scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] [--covered D] [--ridge R] [--threads N]
-//                  [--orders none|matched|all] [--same-stroke D] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]
+//                  [--orders none|matched|all] [--same-stroke D] [--crossing-rule] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]
 // The defaults are the measured choices (docs/dictionary.md); the options exist to measure others.
 #include <chrono>
 #include <cstdio>
@@ -44,7 +44,8 @@ std::optional<Arguments> Parse(int argc, char** argv) {
             else if (keep == "matched") a.options.otherOrders.keep = Keep::OurShapes;
             else if (keep == "all") a.options.otherOrders.keep = Keep::All;
             else return std::nullopt;
-        } else if (arg == "--same-stroke" && hasValue) a.options.otherOrders.order.sameStroke = std::atof(argv[++i]);
+        } else if (arg == "--crossing-rule") a.options.otherOrders.crossingRule = true;
+        else if (arg == "--same-stroke" && hasValue) a.options.otherOrders.order.sameStroke = std::atof(argv[++i]);
         else if (arg == "--threads" && hasValue) a.options.threads = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--noise" && hasValue) a.options.variants.pointNoise = std::atof(argv[++i]);
         else if (arg == "--spacing" && i + 2 < argc) {
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
     const auto args = Parse(argc, argv);
     if (!args) {
         std::fprintf(stderr, "usage: scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] "
-                             "[--ridge R] [--threads N] [--orders none|matched|all] [--same-stroke D] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]\n");
+                             "[--ridge R] [--threads N] [--orders none|matched|all] [--same-stroke D] [--crossing-rule] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]\n");
         return 2;
     }
     try {

@@ -71,4 +71,11 @@ TEST(StrokeOrder, TakesTheirShapesWhenStrokesDoNotCorrespond) {
     EXPECT_FALSE(CompareStrokeOrder(kOurs, Strokes{{{0, 0}, {10, 1000}}, {{1000, 0}, {0, 1000}}}).has_value());
 }
 
+TEST(StrokeOrder, SwapsACrossingHorizontalAndVerticalButNotACorner) {
+    EXPECT_EQ(CrossingSwapped(kOurs), (Strokes{kOurs[1], kOurs[0]}));
+    // 丁's top: the vertical starts on the horizontal, nobody writes it first.
+    const Strokes t{{{100, 100}, {900, 100}}, {{500, 100}, {500, 900}}};
+    EXPECT_FALSE(CrossingSwapped(t).has_value());
+}
+
 } // namespace
