@@ -7,9 +7,8 @@
 //                      [--close-chance P] [--wide-chance P]
 #include "LineWriter.h"
 
-#include "engine/Engine.h"
 #include "ink/TDataBuffer.h"
-#include "recog/TReadingJudge.h"
+#include "recog/TEngineJudge.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,22 +24,7 @@ using namespace scribo;
 namespace {
 
 // Simplified and traditional characters, as the input program asks by default.
-constexpr std::int32_t kRange = 0xE0;
-
-class EngineJudge : public TReadingJudge {
-public:
-    EngineJudge(glyphex::Engine& engine, TDataBuffer& buffer) : engine_(engine), buffer_(buffer) {}
-    std::int64_t Confidence(int FirstStroke, int LastStroke) override {
-        std::uint16_t candidates[12];
-        std::int64_t score = 0;
-        engine_.Recognize(buffer_.StrokeRangePoints(FirstStroke, LastStroke), candidates, kRange, &score);
-        return score;
-    }
-
-private:
-    glyphex::Engine& engine_;
-    TDataBuffer& buffer_;
-};
+constexpr std::uint16_t kRange = 0xE0;
 
 struct Tally {
     int characters = 0, exact = 0, merged = 0, split = 0, lines = 0, questions = 0;
@@ -145,13 +129,12 @@ int main(int argc, char** argv) {
     Run(writer, lines, seed, rules).Print("rules");
     if (dictionary.empty()) return 0;
 
-    glyphex::Engine engine;
-    if (!engine.StartFromFile(dictionary.c_str())) {
+    TDataBuffer guided;
+    TEngineJudge judge(guided, kRange);
+    if (!judge.Start(dictionary)) {
         std::fprintf(stderr, "bench_segmentation: cannot start the engine with %s\n", dictionary.c_str());
         return 1;
     }
-    TDataBuffer guided;
-    EngineJudge judge(engine, guided);
     guided.SetReadingJudge(&judge);
     guided.TuneGuidedCut(tuning);
     Run(writer, lines, seed, guided).Print("rules+guided");

@@ -93,21 +93,15 @@ std::optional<InkStroke> ParseSvgStroke(std::string_view path) {
         const bool relative = std::islower(static_cast<unsigned char>(command));
         const Vec origin = relative ? current : Vec{};
         switch (std::tolower(static_cast<unsigned char>(command))) {
-        case 'm': {
-            const auto p = reader.Point(origin);
-            if (!p) return std::nullopt;
-            current = *p;
-            Append(stroke, current);
-            previousWasCurve = false;
-            command = relative ? 'l' : 'L'; // numbers after a move without a letter draw lines
-            break;
-        }
+        case 'm':
         case 'l': {
             const auto p = reader.Point(origin);
             if (!p) return std::nullopt;
             current = *p;
             Append(stroke, current);
             previousWasCurve = false;
+            // Numbers after a move without a letter draw lines.
+            command = relative ? 'l' : 'L';
             break;
         }
         case 'c':
