@@ -96,11 +96,13 @@ void Engine::RunFine(const std::int16_t* ink, std::int32_t range, const CoarseLi
     FineSearch(input_, *dict_, coarse, range, user, matcher_, list);
 }
 
-int Engine::Recognize(const std::int16_t* ink, std::uint16_t* candidates, std::int32_t range) {
+int Engine::Recognize(const std::int16_t* ink, std::uint16_t* candidates, std::int32_t range,
+                      std::int64_t* bestScore) {
+    if (bestScore) *bestScore = 0;
     if (!dict_ || ink == nullptr || candidates == nullptr) return 0;
     RunCoarse(ink, range, coarse_);
     RunFine(ink, range, coarse_, fine_);
-    const int count = Rank(coarse_, fine_, *dict_, candidates);
+    const int count = Rank(coarse_, fine_, *dict_, candidates, bestScore);
     candidates[count] = 0;
     return count;
 }

@@ -39,7 +39,10 @@ public:
     const DictionaryView* Dictionary() const { return dict_ ? &*dict_ : nullptr; }
 
     // Writes up to ten codes and a 0 word; returns the number of codes, 0 when not started.
-    int Recognize(const std::int16_t* ink, std::uint16_t* candidates, std::int32_t range);
+    // bestScore, when given, receives how sure the engine is of the first code: the merged coarse and
+    // fine score it ranks by, higher for a closer match.
+    int Recognize(const std::int16_t* ink, std::uint16_t* candidates, std::int32_t range,
+                  std::int64_t* bestScore = nullptr);
 
     // Adaptation.
     bool InitAdaptation(const char* finePath, const char* coarsePath, const char* inkPath);

@@ -23,7 +23,8 @@ bool InCoarseList(const CoarseList& coarse, std::uint16_t cls) {
 
 } // namespace
 
-int Rank(const CoarseList& coarse, const FineList& fine, const DictionaryView& dict, std::uint16_t* out) {
+int Rank(const CoarseList& coarse, const FineList& fine, const DictionaryView& dict, std::uint16_t* out,
+         std::int64_t* bestScore) {
     std::array<Ranked, CoarseList::kCapacity + FineList::kCapacity> table;
     int n = 0;
     for (int i = 0; i < coarse.Size(); ++i) {
@@ -44,6 +45,7 @@ int Rank(const CoarseList& coarse, const FineList& fine, const DictionaryView& d
     }
     const int count = std::min(n, kMaxResults);
     for (int i = 0; i < count; ++i) out[i] = dict.CodeOf(table[i].cls);
+    if (bestScore) *bestScore = count > 0 ? table[0].score : 0;
     return count;
 }
 

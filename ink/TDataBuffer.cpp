@@ -113,8 +113,12 @@ const std::int16_t* TDataBuffer::CharacterPoints(int Index) {
         return nullptr;
     }
     const TCharRecord character = Characters.GetCharacter(Index);
-    const int first = Strokes.GetStroke(character.FirstStroke).FirstPoint;
-    const int end = Strokes.GetStroke(character.LastStroke).EndPoint;
+    return StrokeRangePoints(character.FirstStroke, character.LastStroke);
+}
+
+const std::int16_t* TDataBuffer::StrokeRangePoints(int First, int Last) {
+    const int first = Strokes.GetStroke(First).FirstPoint;
+    const int end = Strokes.GetStroke(Last).EndPoint;
     Output.SetCount(0);
     for (int i = first; i <= end; ++i) {
         Output.AddPoint(Points.GetPoint(i));

@@ -31,11 +31,20 @@ public:
     int CharacterCount() const { return Characters.Count(); }
     // The engine point array of character Index, valid until the next call; null past the end.
     const std::int16_t* CharacterPoints(int Index);
+    // The engine point array of strokes First..Last as one character, valid until the next call.
+    const std::int16_t* StrokeRangePoints(int First, int Last);
     // Forgets the group; the buffers are emptied by the next point.
     void Reset();
 
     bool SingleChar() const { return CutAgent.SingleChar; }
     void SetSingleChar(bool on) { CutAgent.SingleChar = on; }
+    // Lets the cut ask the recogniser where the box rules are unsure (null: the rules alone).
+    void SetReadingJudge(TReadingJudge* Judge) { CutAgent.SetReadingJudge(Judge, &Strokes); }
+    bool GuidedCut() const { return CutAgent.GuidedCut().Enabled; }
+    void SetGuidedCut(bool on) { CutAgent.GuidedCut().Enabled = on; }
+    int GuidedQuestions() const { return CutAgent.GuidedCut().Questions(); }
+    // Takes the guided step's thresholds from Tuning (for measurements).
+    void TuneGuidedCut(const TGuidedCut& Tuning) { CutAgent.GuidedCut().Tune(Tuning); }
     int ScreenWidth() const { return screenWidth_; }
     void SetScreenWidth(int width) { screenWidth_ = width; }
 

@@ -2,6 +2,7 @@
 
 #include "recog/TBasicCut.h"
 #include "recog/TEnlargeCut.h"
+#include "recog/TGuidedCut.h"
 #include "recog/TSingleStrokeCut.h"
 #include "recog/TSquareCut.h"
 
@@ -14,7 +15,8 @@ class TCharacterBuffer;
 // Cuts a group of writing into characters by running a fixed chain of cut methods over its
 // character records (one per stroke to begin with). The chain revisits the gap test after each
 // step that reshapes or merges boxes:
-//   basic, enlarge, basic, square, enlarge, basic, single-stroke.
+//   basic, enlarge, basic, square, enlarge, basic, single-stroke, guided.
+// The guided step asks the recogniser where the rules are unsure; it runs only with a judge.
 class TCutAgent {
 public:
     TCutAgent();
@@ -28,11 +30,17 @@ public:
     // With SingleChar on, every group is one character.
     bool SingleChar = false;
 
+    // The recogniser the guided step asks, and the strokes it measures; null turns the step off.
+    void SetReadingJudge(TReadingJudge* Judge, const TStrokeBuffer* Strokes) { guidedCut_.SetJudge(Judge, Strokes); }
+    TGuidedCut& GuidedCut() { return guidedCut_; }
+    const TGuidedCut& GuidedCut() const { return guidedCut_; }
+
 private:
     TBasicCut basicCut_;
     TEnlargeCut enlargeCut_;
     TSquareCut squareCut_;
     TSingleStrokeCut singleStrokeCut_;
+    TGuidedCut guidedCut_;
     std::vector<TCutMethod*> methods_;
 };
 

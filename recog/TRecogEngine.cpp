@@ -1,17 +1,25 @@
 #include "recog/TRecogEngine.h"
 
 #include "platform/Log.h"
+#include "platform/ProgramFolder.h"
+
+#include "recog/TwoPieceFix.h"
 
 #include <chrono>
 #include <string>
 
-#include "recog/TwoPieceFix.h"
-
 namespace scribo {
 
 TRecogEngine::TRecogEngine(platform::EventLoop& loop, std::string folder)
-    : recog_(std::move(folder)), timer_(loop.CreateTimer()) {
+    : recog_(folder), timer_(loop.CreateTimer()) {
     timer_->SetHandler([this] { RecognitionRun(); });
+    if (folder.empty()) folder = platform::ProgramFolder();
+    // Without its judge the cut falls back on the box rules alone; recognition is not affected.
+    if (judge_.Start(folder + TRecog::kDictionaryName)) {
+        buffer_.SetReadingJudge(&judge_);
+    } else {
+        platform::LogError("recog", "the guided cut has no engine; the box rules cut alone");
+    }
 }
 
 void TRecogEngine::SetRecogInterval(int ms) {

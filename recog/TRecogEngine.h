@@ -2,6 +2,7 @@
 
 #include "ink/TDataBuffer.h"
 #include "platform/Timer.h"
+#include "recog/TEngineJudge.h"
 #include "recog/TRecog.h"
 
 #include <functional>
@@ -34,6 +35,10 @@ public:
 
     int RecogRange() const { return recog_.Range; }
     void SetRecogRange(int Range) { recog_.Range = static_cast<std::uint16_t>(Range); }
+    // The recognition-guided step of the cut (on by default; without effect when its engine did
+    // not start).
+    bool GuidedCut() const { return buffer_.GuidedCut(); }
+    void SetGuidedCut(bool on) { buffer_.SetGuidedCut(on); }
     bool SingleChar() const { return buffer_.SingleChar(); }
     void SetSingleChar(bool on) { buffer_.SetSingleChar(on); }
     int RecogInterval() const { return recogInterval_; }
@@ -55,6 +60,7 @@ private:
 
     TRecog recog_;
     TDataBuffer buffer_;
+    TEngineJudge judge_{buffer_, recog_.Range};
     std::unique_ptr<platform::Timer> timer_;
     int recogInterval_ = kDefaultRecogInterval;
     bool penDown_ = false;

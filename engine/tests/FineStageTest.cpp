@@ -249,9 +249,11 @@ TEST(Ranking, MergesCoarseAndFineScores) {
     coarse.Insert(8, 0); // a zero distance counts as one: the largest coarse score
     fine.InsertBest(8, 1000);
     fine.InsertBest(9, 1500); // fine only
-    n = Rank(coarse, fine, *dict, out);
+    std::int64_t best = 0;
+    n = Rank(coarse, fine, *dict, out, &best);
     ASSERT_EQ(n, 3);
     EXPECT_EQ(out[0], test::CodeOfClass(8));
+    EXPECT_EQ(best, 2147483647LL + 3 * (2147483647LL / 1000)); // the score the first code won with
     EXPECT_EQ(out[1], test::CodeOfClass(9));
     EXPECT_EQ(out[2], test::CodeOfClass(7));
 }

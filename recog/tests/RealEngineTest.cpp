@@ -1,5 +1,6 @@
 // Handwriting mode end to end with the real engine and dictionary from the program folder: two
-// characters written side by side as a user would come back as two candidate lists.
+// characters written side by side as a user would come back as two candidate lists, also when
+// written so close that only the recognition-guided cut tells them apart.
 
 #include "core/CommandCodes.h"
 #include "ink/InkLines.h"
@@ -30,14 +31,19 @@ const InkSample* Find(const std::vector<InkSample>& samples, const std::string& 
     return nullptr;
 }
 
-TEST(RealEngine, TwoWrittenCharactersComeBackAsTwoCandidateLists) {
+// The handwriting receiver over the real engine, the characters written side by side; the second
+// one moved left by `closer` units. Returns the candidate lists as UTF-8.
+std::vector<std::string> WriteAndRecognise(const std::vector<std::string>& labels, int closer, bool guided) {
     const auto samples = ReadInkLines(SCRIBO_INK_SAMPLES);
-    ASSERT_TRUE(samples) << SCRIBO_INK_SAMPLES;
-    const std::vector<std::string> labels{"木", "口"};
+    EXPECT_TRUE(samples) << SCRIBO_INK_SAMPLES;
+    if (!samples) return {};
     std::vector<const InkSample*> written;
     for (const auto& label : labels) {
         written.push_back(Find(*samples, label));
-        ASSERT_NE(written.back(), nullptr) << label;
+        if (!written.back()) {
+            ADD_FAILURE() << label;
+            return {};
+        }
     }
 
     platform::fake::ManualClock clock;
@@ -47,24 +53,41 @@ TEST(RealEngine, TwoWrittenCharactersComeBackAsTwoCandidateLists) {
     auto ink = std::make_unique<TFrontSign>(screen, bitmaps, std::make_unique<scribo::testing::FakeOverlayWindow>(beneath));
     TRecogReceiver receiver(clock, std::move(ink), platform::ProgramFolder());
     receiver.LoadKeys("RMSetting.dat");
+    receiver.Engine().SetGuidedCut(guided);
     std::vector<int> raised;
     receiver.OnCommand = [&](int code) { raised.push_back(code); };
 
-    // Two cells of the writing field, a little apart, pen samples every 6 units.
+    // Cells of the writing field, pen samples every 6 units.
     for (const PlacedStroke& stroke : LayOutSideBySide(written, 300, 6, {160, 250}, 900)) {
-        for (const InkPoint& p : stroke.Points) receiver.PutPoint(p.X, p.Y, 0);
+        const int shift = stroke.Sample * closer;
+        for (const InkPoint& p : stroke.Points) receiver.PutPoint(p.X - shift, p.Y, 0);
         receiver.PutPoint(0, 0, 0);
     }
     clock.Advance(receiver.Engine().RecogInterval());
 
     EXPECT_EQ(raised, std::vector<int>{cmRecognized});
-    const auto& results = receiver.Engine().ResultList();
-    ASSERT_EQ(results.size(), labels.size());
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        ASSERT_GE(results[i].size(), 2u) << labels[i];
-        EXPECT_EQ(platform::GbkToUtf8(results[i].substr(0, 2)), labels[i])
-            << "candidates: " << platform::GbkToUtf8(results[i]);
-    }
+    std::vector<std::string> lists;
+    for (const std::string& r : receiver.Engine().ResultList()) lists.push_back(platform::GbkToUtf8(r));
+    return lists;
+}
+
+std::vector<std::string> FirstCandidates(const std::vector<std::string>& lists) {
+    std::vector<std::string> first;
+    // Every character of these lists is three bytes of UTF-8.
+    for (const std::string& list : lists) first.push_back(list.substr(0, 3));
+    return first;
+}
+
+TEST(RealEngine, TwoWrittenCharactersComeBackAsTwoCandidateLists) {
+    const std::vector<std::string> labels{"木", "口"};
+    EXPECT_EQ(FirstCandidates(WriteAndRecognise(labels, 0, true)), labels);
+}
+
+TEST(RealEngine, NeighboursWrittenCloseAreCutApartByTheGuidedStepOnly) {
+    // Moved this close, the box rules take the two for one character.
+    const std::vector<std::string> labels{"木", "口"};
+    EXPECT_EQ(WriteAndRecognise(labels, 120, false).size(), 1u);
+    EXPECT_EQ(FirstCandidates(WriteAndRecognise(labels, 120, true)), labels);
 }
 
 } // namespace

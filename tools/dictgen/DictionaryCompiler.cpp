@@ -67,7 +67,8 @@ glyphex::CoarseTemplate CoarseTemplateOf(const TrainingClass& c, const glyphex::
 
 std::string CompileReport::ToText() const {
     std::ostringstream out;
-    out << "classes " << classes << "\nfine_templates " << fineTemplates << "\ndivisor " << divisor
+    out << "classes " << classes << "\nfine_templates " << fineTemplates
+        << "\nother_order_templates " << otherOrderTemplates << "\nother_order_from_our_shapes " << otherOrderFromOurShapes << "\ndivisor " << divisor
         << "\nvector_length " << vectorLength << "\nclamped_share " << clampedShare << '\n';
     for (int g = 0; g < glyphex::kGroupCount; ++g) out << "coarse_group_" << g << ' ' << coarseTemplates[g] << '\n';
     return out.str();
@@ -76,7 +77,7 @@ std::string CompileReport::ToText() const {
 CompiledDictionary CompileDictionary(const std::vector<dictdata::CharClass>& table,
                                      const dictdata::StrokeLibrary& strokes, const CompilerOptions& options) {
     Stopwatch watch;
-    const std::vector<TrainingClass> set = BuildTrainingSet(table, strokes, options.variants, options.threads);
+    const std::vector<TrainingClass> set = BuildTrainingSet(table, strokes, options.variants, options.threads, options.otherOrders);
     watch.Lap("samples");
     const Discriminant discriminant = FitDiscriminant(set, options.discriminant, options.threads);
     watch.Lap("discriminant");
@@ -104,6 +105,9 @@ CompiledDictionary CompileDictionary(const std::vector<dictdata::CharClass>& tab
     for (std::size_t i = 0; i < set.size(); ++i) {
         c.groups[static_cast<std::size_t>(set[i].group)].push_back(templates[i].coarse);
         for (auto& f : templates[i].fine) c.fineTemplates.push_back(std::move(f));
+        for (const auto& f : set[i].otherOrders) c.fineTemplates.push_back(f);
+        out.report.otherOrderTemplates += static_cast<int>(set[i].otherOrders.size());
+        if (!set[i].otherOrders.empty() && set[i].otherOrderFromOurShapes) ++out.report.otherOrderFromOurShapes;
         clamped += templates[i].clamped;
         components += templates[i].components;
     }

@@ -11,6 +11,7 @@
 #include "tools/dictdata/VariantSynthesiser.h"
 #include "tools/dictgen/DiscriminantAnalysis.h"
 #include "tools/dictgen/FineTemplateSelection.h"
+#include "tools/dictgen/TrainingSet.h"
 
 namespace scribo::dictgen {
 
@@ -33,6 +34,7 @@ struct CompilerOptions {
     // fine distances when the engine merges both into one score.
     double unitsPerDeviation = 3.0;
     FineSelectionOptions fine;
+    OtherOrderSource otherOrders;
     int threads = 2;
 };
 
@@ -41,6 +43,8 @@ struct CompileReport {
     int classes = 0; // classes with templates
     std::array<int, glyphex::kGroupCount> coarseTemplates{};
     int fineTemplates = 0;
+    int otherOrderTemplates = 0;       // of fineTemplates
+    int otherOrderFromOurShapes = 0;   // of otherOrderTemplates
     std::int32_t divisor = 0;
     std::int32_t vectorLength = 0;
     double clampedShare = 0; // of the training samples' projected components

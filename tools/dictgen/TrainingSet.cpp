@@ -20,7 +20,7 @@ namespace {
 
 TrainingClass Train(std::uint16_t cls, int group, const dictdata::Strokes& clean,
                     const dictdata::VariantSynthesiser& synthesiser) {
-    TrainingClass out{cls, group, {}, {}};
+    TrainingClass out{cls, group, {}, {}, {}, false};
     // The class index seeds the variants, so a class keeps its samples when others change.
     for (const auto& variant : synthesiser.Variants(clean, cls)) {
         const glyphex::Ink ink = ToEngineInk(variant);
@@ -31,11 +31,33 @@ TrainingClass Train(std::uint16_t cls, int group, const dictdata::Strokes& clean
     return out;
 }
 
+// A second fine template where the other source writes the class in another order or direction.
+// It is made like the first one (the clean writing at tablet density, seeded by the class), so
+// it differs from it only in what the order changes.
+void AddOtherOrder(TrainingClass& out, const dictdata::Strokes& clean, char32_t unicode,
+                   const dictdata::VariantSynthesiser& synthesiser, const OtherOrderSource& other) {
+    if (!other.strokes || other.keep == OtherOrderSource::Keep::None) return;
+    const dictdata::Strokes* theirs = other.strokes->StrokesOf(unicode);
+    std::optional<dictdata::OtherOrder> order;
+    if (theirs) order = dictdata::CompareStrokeOrder(clean, *theirs, other.order);
+    if (order && other.keep == OtherOrderSource::Keep::OurShapes && !order->fromOurShapes) order.reset();
+    if (!order && other.crossingRule) {
+        if (auto swapped = dictdata::CrossingSwapped(clean)) order = dictdata::OtherOrder{true, std::move(*swapped)};
+    }
+    if (!order) return;
+    dictdata::Random random(out.cls);
+    const glyphex::SegmentTable table = glyphex::FineSegments(ToEngineInk(synthesiser.Clean(order->strokes, random)));
+    if (table.count == 0) return;
+    out.otherOrders.push_back(glyphex::FineTemplateFromSegments(out.cls, table));
+    out.otherOrderFromOurShapes = order->fromOurShapes;
+}
+
 } // namespace
 
 std::vector<TrainingClass> BuildTrainingSet(const std::vector<dictdata::CharClass>& table,
                                             const dictdata::StrokeLibrary& strokes,
-                                            const dictdata::VariantOptions& variants, int threads) {
+                                            const dictdata::VariantOptions& variants, int threads,
+                                            const OtherOrderSource& other) {
     std::vector<std::uint16_t> classes;
     for (std::size_t k = 0; k < table.size(); ++k)
         if (table[k].hasStrokes) classes.push_back(static_cast<std::uint16_t>(k));
@@ -46,7 +68,8 @@ std::vector<TrainingClass> BuildTrainingSet(const std::vector<dictdata::CharClas
         const std::uint16_t k = classes[i];
         const std::optional<dictdata::Strokes> clean = strokes.StrokesOf(table[k].unicode);
         set[i] = clean ? Train(k, static_cast<int>(table[k].group), *clean, synthesiser)
-                       : TrainingClass{k, static_cast<int>(table[k].group), {}, {}};
+                       : TrainingClass{k, static_cast<int>(table[k].group), {}, {}, {}, false};
+        if (clean) AddOtherOrder(set[i], *clean, table[k].unicode, synthesiser, other);
     });
     std::erase_if(set, [](const TrainingClass& c) { return c.features.empty(); });
     return set;

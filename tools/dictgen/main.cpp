@@ -1,6 +1,6 @@
 // scribo_dictgen: compiles the recognition dictionary from the open stroke data.
 //   scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] [--covered D] [--ridge R] [--threads N]
-//                  [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]
+//                  [--orders none|matched|all] [--same-stroke D] [--crossing-rule] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]
 // The defaults are the measured choices (docs/dictionary.md); the options exist to measure others.
 #include <chrono>
 #include <cstdio>
@@ -37,6 +37,15 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         else if (arg == "--medoid") a.options.fine.startAtMedoid = true;
         else if (arg == "--covered" && hasValue) a.options.fine.covered = std::atoi(argv[++i]);
         else if (arg == "--ridge" && hasValue) a.options.discriminant.regularisation = std::atof(argv[++i]);
+        else if (arg == "--orders" && hasValue) {
+            const std::string_view keep = argv[++i];
+            using Keep = dictgen::OtherOrderSource::Keep;
+            if (keep == "none") a.options.otherOrders.keep = Keep::None;
+            else if (keep == "matched") a.options.otherOrders.keep = Keep::OurShapes;
+            else if (keep == "all") a.options.otherOrders.keep = Keep::All;
+            else return std::nullopt;
+        } else if (arg == "--crossing-rule") a.options.otherOrders.crossingRule = true;
+        else if (arg == "--same-stroke" && hasValue) a.options.otherOrders.order.sameStroke = std::atof(argv[++i]);
         else if (arg == "--threads" && hasValue) a.options.threads = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--noise" && hasValue) a.options.variants.pointNoise = std::atof(argv[++i]);
         else if (arg == "--spacing" && i + 2 < argc) {
@@ -75,7 +84,7 @@ int main(int argc, char** argv) {
     const auto args = Parse(argc, argv);
     if (!args) {
         std::fprintf(stderr, "usage: scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] "
-                             "[--ridge R] [--threads N] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]\n");
+                             "[--ridge R] [--threads N] [--orders none|matched|all] [--same-stroke D] [--crossing-rule] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]\n");
         return 2;
     }
     try {
@@ -83,7 +92,11 @@ int main(int argc, char** argv) {
         const auto paths = dictdata::DataPaths::Default();
         const auto strokes = dictdata::StrokeLibrary::Load(paths);
         const auto table = dictdata::BuildClassTable(paths, strokes);
-        const dictgen::CompiledDictionary compiled = dictgen::CompileDictionary(table, strokes, args->options);
+        const auto secondStrokes = dictdata::KanjiVgStrokes::Load(paths.secondStrokes);
+        std::fprintf(stderr, "scribo_dictgen: %zu characters in the second stroke source\n", secondStrokes.Size());
+        auto options = args->options;
+        options.otherOrders.strokes = &secondStrokes;
+        const dictgen::CompiledDictionary compiled = dictgen::CompileDictionary(table, strokes, options);
         const std::vector<std::uint8_t> image = glyphex::WriteDictionary(compiled.content);
         if (!WriteFile(args->output, image.data(), image.size())) {
             std::fprintf(stderr, "scribo_dictgen: cannot write %s\n", args->output.c_str());

@@ -13,17 +13,23 @@ using namespace scribo;
 
 TEST(DictionaryCompiler, SameInputsGiveTheSameBytesWithOneThreadOrTwo) {
     const auto strokes = dictdata::StrokeLibrary::Load(dictdata::DataPaths::Default());
+    const auto second = dictdata::KanjiVgStrokes::Load(dictdata::DataPaths::Default().secondStrokes);
     auto table = dictdata::BuildClassTable(dictdata::DataPaths::Default(), strokes);
-    // A few dozen classes of every group keep the test short; the rest get no templates.
+    // A few dozen classes of every group keep the test short; the rest get no templates. 田 and 必
+    // are written in another order by the second source (the middle vertical of 田 before the
+    // middle horizontal, the slash of 必 before its hook).
     for (std::size_t k = 0; k < table.size(); ++k)
-        table[k].hasStrokes = table[k].hasStrokes && (k < 12 || k % 400 == 0);
+        table[k].hasStrokes = table[k].hasStrokes &&
+                              (k < 12 || k % 400 == 0 || table[k].unicode == U'田' || table[k].unicode == U'必');
     dictgen::CompilerOptions options;
+    options.otherOrders.strokes = &second;
     options.discriminant.outputs = 24;
     options.threads = 1;
     const auto one = dictgen::CompileDictionary(table, strokes, options);
     options.threads = 2;
     const auto two = dictgen::CompileDictionary(table, strokes, options);
     EXPECT_GT(one.report.classes, 30);
+    EXPECT_GE(one.report.otherOrderTemplates, 2);
     EXPECT_EQ(glyphex::WriteDictionary(one.content), glyphex::WriteDictionary(two.content));
 }
 

@@ -1,0 +1,97 @@
+#include "ink/TCharacterBuffer.h"
+#include "ink/TStrokeBuffer.h"
+#include "recog/TGuidedCut.h"
+#include "recog/TReadingJudge.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+using namespace scribo;
+
+namespace {
+
+using Groups = std::vector<std::pair<int, int>>;
+
+// A recogniser that reads the runs it is told about surely and everything else poorly, and
+// remembers what it was asked.
+class ListJudge : public TReadingJudge {
+public:
+    explicit ListJudge(Groups sure) : sure_(std::move(sure)) {}
+    std::int64_t Confidence(int FirstStroke, int LastStroke) override {
+        asked.emplace_back(FirstStroke, LastStroke);
+        for (const auto& s : sure_)
+            if (s == std::make_pair(FirstStroke, LastStroke)) return 100;
+        return 10;
+    }
+    Groups asked;
+
+private:
+    Groups sure_;
+};
+
+// Strokes of height 100 (the line's character size) given by their x extent, and the pieces an
+// earlier step left them in.
+struct Line {
+    TStrokeBuffer strokes;
+    TCharacterBuffer characters;
+
+    Line(const std::vector<std::pair<int, int>>& xs, const Groups& pieces) {
+        for (const auto& [left, right] : xs)
+            strokes.AddStroke({0, 0, TInkBox{static_cast<std::int16_t>(left), 100, static_cast<std::int16_t>(right), 200}});
+        for (const auto& [first, last] : pieces) {
+            TInkBox box;
+            for (int s = first; s <= last; ++s) box = box.United(strokes.GetStroke(s).Box);
+            characters.AddCharacter({static_cast<std::int16_t>(first), static_cast<std::int16_t>(last), box});
+        }
+    }
+    Groups Cut(TReadingJudge* judge) {
+        TGuidedCut cut;
+        cut.SetJudge(judge, &strokes);
+        cut.Cut(characters);
+        Groups out;
+        for (int i = 0; i < characters.Count(); ++i)
+            out.emplace_back(characters.GetCharacter(i).FirstStroke, characters.GetCharacter(i).LastStroke);
+        return out;
+    }
+};
+
+TEST(GuidedCut, CutsALineTheRulesSwallowedWholeAtItsWideGapsWithoutAsking) {
+    // Three characters of two strokes each, 80 wide, 70 apart: the rules made one piece of them.
+    Line line({{0, 30}, {40, 80}, {150, 180}, {190, 230}, {300, 330}, {340, 380}}, {{0, 5}});
+    ListJudge judge({});
+    EXPECT_EQ(line.Cut(&judge), (Groups{{0, 1}, {2, 3}, {4, 5}}));
+    EXPECT_TRUE(judge.asked.empty());
+}
+
+TEST(GuidedCut, LetsTheRecogniserDecideGapsOfUncertainWidth) {
+    // Two runs 30 apart (a third of the character size): a wide character's parts or two
+    // narrow neighbours; whichever reading is surer wins.
+    const std::vector<std::pair<int, int>> xs{{0, 40}, {70, 110}};
+    struct Case {
+        const char* what;
+        Groups sure;
+        Groups expected;
+    };
+    for (const Case& c : {Case{"one character", {{0, 1}}, {{0, 1}}},
+                          Case{"two characters", {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}},
+                          Case{"nothing sure: the rules' cut stays", {}, {{0, 0}, {1, 1}}}}) {
+        Line line(xs, {{0, 0}, {1, 1}});
+        ListJudge judge(c.sure);
+        EXPECT_EQ(line.Cut(&judge), c.expected) << c.what;
+    }
+}
+
+TEST(GuidedCut, NeverJoinsBeyondACharactersWidthNorActsWithoutAJudge) {
+    // Joined, these would be 230 wide against a character size of 100.
+    Line wide({{0, 100}, {130, 230}}, {{0, 0}, {1, 1}});
+    ListJudge judge({{0, 1}});
+    EXPECT_EQ(wide.Cut(&judge), (Groups{{0, 0}, {1, 1}}));
+
+    Line line({{0, 30}, {150, 180}}, {{0, 1}});
+    EXPECT_EQ(line.Cut(nullptr), (Groups{{0, 1}}));
+}
+
+} // namespace
