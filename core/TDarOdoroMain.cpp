@@ -82,6 +82,7 @@ void TDarOdoroMain::StarTimerTimer() {
         if (Calibration_.Missing) return;
     }
     Root_->Enabled = true;
+    platform::LogInfo("core", "input enabled");
     Root_->PutCommand(cmShowCandidates);
 }
 

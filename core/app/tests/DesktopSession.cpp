@@ -180,6 +180,15 @@ unsigned long DesktopSession::FindWindow(const std::string& name) const {
     return out.empty() ? 0 : std::stoul(out);
 }
 
+DesktopSession::Rect DesktopSession::WindowRect(unsigned long window) const {
+    const std::string info = RunTool({"xwininfo", "-id", std::to_string(window)});
+    auto field = [&](const std::string& name) {
+        const auto at = info.find(name);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + name.size());
+    };
+    return {field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:")};
+}
+
 unsigned long DesktopSession::FocusWindow() const {
     const std::string out = RunTool({"xdotool", "getwindowfocus"});
     return out.empty() ? 0 : std::stoul(out);

@@ -68,6 +68,12 @@ public:
     std::string RunTool(const std::vector<std::string>& argv) const;
     // The X window whose name is exactly name, or 0.
     unsigned long FindWindow(const std::string& name) const;
+    // Where a window's client area lies on the screen (xwininfo: absolute, whatever frame a
+    // window manager put around it).
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Rect WindowRect(unsigned long window) const;
     // The window that holds the keyboard focus.
     unsigned long FocusWindow() const;
     void ClickAt(int x, int y) const;

@@ -47,10 +47,15 @@ protected:
         desktop_.reset();
     }
 
-    void StartSelfCalibrated() {
+    // Scribo with the simulated 6370 that keeps its own writing area; returns once input is on.
+    Program* StartSelfCalibrated() {
         desktop_->StartSimulator({std::begin(kSelfCalibrated), std::end(kSelfCalibrated)});
-        desktop_->StartScribo({"--no-splash"});
-        ASSERT_TRUE(Eventually([&] { return desktop_->ScriboLog().find("attached") != std::string::npos; }))
+        Program* scribo = &desktop_->StartScribo({"--no-splash"});
+        WaitForInput();
+        return scribo;
+    }
+    void WaitForInput() {
+        EXPECT_TRUE(Eventually([&] { return desktop_->ScriboLog().find("input enabled") != std::string::npos; }))
             << desktop_->ScriboLog();
     }
     // One character written where the tablet's area is, then the pen-up pause.
@@ -111,11 +116,8 @@ TEST_P(ScriboOnTheDesktop, CommaKeyTypesAndTheModeKeyTurnsThePenIntoAMouse) {
     // clicks where the pointer is.
     ASSERT_TRUE(desktop_->Command("press switch", "ok press"));
     ASSERT_TRUE(desktop_->Command("release switch", "ok release"));
-    const std::string geometry = desktop_->RunTool({"xdotool", "search", "--name", "^Text fixture$", "getwindowgeometry", "--shell"});
-    int x = 0, y = 0;
-    std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
-    std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);
-    desktop_->RunTool({"xdotool", "mousemove", std::to_string(x + 425), std::to_string(y + 19)});
+    const auto field = desktop_->WindowRect(desktop_->FindWindow("Text fixture"));
+    desktop_->RunTool({"xdotool", "mousemove", std::to_string(field.x + 425), std::to_string(field.y + 19)});
     ASSERT_TRUE(desktop_->Command("hold 512 512 3", "played"));
     EXPECT_TRUE(desktop_->WaitForFixtureText("，[clicked]")) << desktop_->FixtureText();
 }
@@ -135,7 +137,8 @@ TEST_P(ScriboOnTheDesktop, TabletWithoutARecordGetsOneFromThePositioningTool) {
 
     desktop_->StartSimulator({"--model", "4b4_fef3", "--plug", "--rate", "200"});
     desktop_->StartScribo({"--no-splash"}, folder);
-    ASSERT_TRUE(Eventually([&] { return fs::exists(desktop_->ConfigFolder() + "positioning-argument"); }));
+    ASSERT_TRUE(Eventually([&] { return desktop_->ScriboLog().find("input enabled") != std::string::npos; }))
+        << desktop_->ScriboLog();
     std::string argument;
     std::getline(std::ifstream(desktop_->ConfigFolder() + "positioning-argument"), argument);
     EXPECT_EQ(argument, folder);
@@ -143,8 +146,7 @@ TEST_P(ScriboOnTheDesktop, TabletWithoutARecordGetsOneFromThePositioningTool) {
 }
 
 TEST_P(ScriboOnTheDesktop, OneInstanceAndItsMenuEndsItReleasingTheGuard) {
-    StartSelfCalibrated();
-    Program& first = desktop_->StartScribo({"--no-splash"});
+    Program& first = *StartSelfCalibrated();
     Program& second = desktop_->StartScribo({"--no-splash"});
     EXPECT_EQ(second.WaitForExit(5s), 0) << "a second Scribo must end at once";
     EXPECT_FALSE(first.WaitForExit(0ms).has_value());
@@ -153,7 +155,7 @@ TEST_P(ScriboOnTheDesktop, OneInstanceAndItsMenuEndsItReleasingTheGuard) {
     desktop_->ClickAt(kMainWindowX + 13, kWindowsY + 13);  // the menu picture
     std::this_thread::sleep_for(500ms);
     desktop_->RunTool({"xdotool", "key", "Up", "Return"});  // "退出", the last item
-    (void)first;
+    EXPECT_TRUE(first.WaitForExit(10s).has_value()) << "\"退出\" did not end Scribo";
     ASSERT_TRUE(Eventually([&] {
         const int fd = ::open((desktop_->RuntimeFolder() + "RoZuvUveziKernal.lock").c_str(), O_RDWR);
         const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -169,7 +171,10 @@ TEST_P(ScriboOnTheDesktop, UnpluggingHidesTheWindowsAndPluggingInResumes) {
     ASSERT_TRUE(desktop_->Command("unplug", "unplugged"));
     EXPECT_TRUE(Eventually([&] { return VisibleScriboWindows() == 0; }));
     ASSERT_TRUE(desktop_->Command("plug", "plugged"));
-    ASSERT_TRUE(Eventually([&] { return desktop_->ScriboLog().rfind("attached") > desktop_->ScriboLog().find("detached"); }));
+    ASSERT_TRUE(Eventually([&] {
+        const std::string log = desktop_->ScriboLog();
+        return log.rfind("input enabled") > log.find("tablet detached");
+    }));
     WriteAndExpect("文", "中文");
 }
 
@@ -179,14 +184,9 @@ TEST_P(ScriboOnTheDesktop, WritingPadWritesIntoTheFocusedField) {
     desktop_->StartScribo({"--no-splash", "--pad"});
     unsigned long pad = 0;
     ASSERT_TRUE(Eventually([&] { return (pad = desktop_->FindWindow("Scribo 手写板")) != 0; })) << desktop_->ScriboLog();
-    std::this_thread::sleep_for(500ms);
-    const std::string geometry = desktop_->RunTool({"xdotool", "getwindowgeometry", "--shell", std::to_string(pad)});
-    int x = 0, y = 0, width = 0, height = 0;
-    std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
-    std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);
-    std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &width);
-    std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &height);
-    ASSERT_GT(width, 100) << geometry;
+    WaitForInput();
+    const auto [x, y, width, height] = desktop_->WindowRect(pad);
+    ASSERT_GT(width, 100);
     // The pad's whole client area is the writing area, 0..1024 on each axis.
     auto at = [&](int ux, int uy) {
         return std::vector<std::string>{std::to_string(x + ux * width / 1024), std::to_string(y + uy * height / 1024)};
