@@ -11,32 +11,35 @@
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
 #include "platform/alsa/AlsaWaveOutput.h"
+#include "platform/messagechannel/MessageWindow.h"
 #include "platform/x11/X11ActiveWindow.h"
 #include "platform/x11/X11KeyObserver.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <csignal>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace scribo;
 
-// Only one panel per user: a lock named after the program's guard caption. The descriptor stays
-// open (and the lock held) until the program ends.
-bool TakeSingleInstanceLock() {
-    const std::string folder = platform::RuntimeFolder();
-    std::string error;
-    if (!platform::EnsurePrivateFolder(folder, &error)) {
-        platform::LogWarning("parlanto", "no runtime folder: " + error);
-        return true;
-    }
-    const int fd = ::open((folder + "Vocalis 控制面板.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+// SIGTERM and SIGINT become readable on a descriptor, so the event loop ends the program the same
+// way as the exit command does (settings saved, sound stopped). Called before any thread starts,
+// so that every thread inherits the blocked mask and none takes the signal's default action.
+int TerminationSignals() {
+    sigset_t caught;
+    sigemptyset(&caught);
+    sigaddset(&caught, SIGTERM);
+    sigaddset(&caught, SIGINT);
+    if (::pthread_sigmask(SIG_BLOCK, &caught, nullptr) != 0) return -1;
+    const int fd = ::signalfd(-1, &caught, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0) ::pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
+    return fd;
 }
 
 // The voice named by the settings, else the first one found; nothing when there is none.
@@ -64,6 +67,7 @@ std::string ReadAloudText(int source) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const int terminations = TerminationSignals();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
@@ -71,7 +75,17 @@ int main(int argc, char** argv) {
     const auto voices = ScanVoiceLibraries(programFolder);
     VoiceSettings settings;
     settings.Load(VoiceSettings::DefaultPath());
-    if (!TakeSingleInstanceLock()) return 0;
+    // Other programs find the panel by its caption. Only one panel per user: when the caption is
+    // already listened to, that panel is the one Scribo talks to and this one ends at once.
+    platform::messagechannel::MessageWindow window;
+    {
+        std::string error;
+        bool taken = false;
+        if (!window.Listen(CPanelDlg::kCaption, &error, &taken)) {
+            if (taken) return 0;
+            platform::LogWarning("parlanto", "no messages from other programs: " + error);
+        }
+    }
 
     auto chosen = ChooseVoice(settings, programFolder, voices);
     if (!chosen) {
@@ -109,11 +123,26 @@ int main(int argc, char** argv) {
     }
     // Messages from other programs (the text Scribo types) arrive through the message window
     // listening under the panel's caption; each record goes to panel.DeliverPostedMessage.
-
     bool ended = false;
+    std::unique_ptr<QSocketNotifier> messages;
+    std::size_t textBytes = 0;
+    if (window.IsListening()) {
+        messages = std::make_unique<QSocketNotifier>(window.Descriptor(), QSocketNotifier::Read);
+        QObject::connect(messages.get(), &QSocketNotifier::activated, &panel, [&] {
+            for (const platform::PostedMessage& message : window.ReadMessages()) {
+                if (ended) return; // what follows WM_DESTROY finds no one
+                if (message.Message == VM_SPEAKBYTE) ++textBytes;
+                panel.DeliverPostedMessage(message);
+            }
+        });
+    }
+
     auto shutDown = [&] {
         if (ended) return;
         ended = true;
+        if (messages) messages->setEnabled(false);
+        window.Close();
+        platform::LogDebug("parlanto", "text bytes received: " + std::to_string(textBytes));
         panel.hide();
         thread->Quit();
         speech.Unload();
@@ -125,6 +154,18 @@ int main(int argc, char** argv) {
         app.quit();
     };
     QObject::connect(&panel, &CPanelDlg::ExitRequested, &app, shutDown);
+    std::unique_ptr<QSocketNotifier> termination;
+    if (terminations >= 0) {
+        termination = std::make_unique<QSocketNotifier>(terminations, QSocketNotifier::Read);
+        QObject::connect(termination.get(), &QSocketNotifier::activated, &app, [&] {
+            signalfd_siginfo info;
+            while (::read(terminations, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            }
+            shutDown();
+        });
+    } else {
+        platform::LogWarning("parlanto", "SIGTERM ends the program without saving the settings");
+    }
 
     thread->Start();
     std::string error;

@@ -5,12 +5,19 @@
 #include "parlanto/PinyinRules.h"
 #include "parlanto/SpeechLibrary.h"
 #include "parlanto/VoiceLibrary.h"
+#include "output/TVocalis.h"
+#include "output/tests/OutputFakes.h"
+#include "platform/ProcessStart.h"
+#include "platform/SoundDevices.h"
+#include "platform/fake/ManualClock.h"
+#include "platform/messagechannel/SocketMessagePoster.h"
 #include "platform/ProgramFolder.h"
 #include "platform/alsa/AlsaWaveOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +25,11 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace scribo {
 
@@ -82,6 +94,53 @@ std::vector<std::pair<std::size_t, std::size_t>> Segments(const std::vector<std:
     return segments;
 }
 
+// What the voice says for 中 and for 文, each on its own.
+struct ZhongWen {
+    std::vector<std::uint8_t> zhong, wen;
+};
+
+ZhongWen SpeakEachAlone(SpeechLibrary& speech, int rate) {
+    ZhongWen sounds{std::vector<std::uint8_t>(2 * rate), std::vector<std::uint8_t>(2 * rate)};
+    sounds.zhong.resize(static_cast<std::size_t>(speech.GetChrData("\xD6\xD0", sounds.zhong.data())));
+    sounds.wen.resize(static_cast<std::size_t>(speech.GetChrData("\xCE\xC4", sounds.wen.data())));
+    return sounds;
+}
+
+// The moment the first sample of speech reaches the device's file; nothing within ten seconds.
+std::optional<Clock::time_point> WaitForFirstSound(const fs::path& wav, Clock::time_point since) {
+    while (Clock::now() - since < std::chrono::seconds(10)) {
+        auto bytes = ReadBytes(wav);
+        if (bytes.size() > 44 && std::any_of(bytes.begin() + 44, bytes.end(), [](std::uint8_t b) { return b != 128; }))
+            return Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+// Waits until a second sound has ended (a gap of silence follows it) or time is up.
+void WaitForTwoSounds(const fs::path& wav, int rate, Clock::time_point since) {
+    const auto gap = static_cast<std::size_t>(rate / 10);
+    while (Clock::now() - since < std::chrono::seconds(10)) {
+        const auto played = ReadBytes(wav);
+        const auto segments = Segments(played, 44, gap);
+        if (segments.size() >= 2 && played.size() > segments[1].second + gap) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// The device's file holds two sounds, 中 and then 文.
+void ExpectZhongThenWen(const fs::path& wav, const ZhongWen& alone, int rate) {
+    const auto played = ReadBytes(wav);
+    const auto segments = Segments(played, 44, static_cast<std::size_t>(rate / 10));
+    ASSERT_EQ(segments.size(), 2u) << "two characters, two sounds";
+    const auto zhongShape = Envelope(alone.zhong, 0, alone.zhong.size(), rate);
+    const auto wenShape = Envelope(alone.wen, 0, alone.wen.size(), rate);
+    const auto first = Envelope(played, segments[0].first, segments[0].second, rate);
+    const auto second = Envelope(played, segments[1].first, segments[1].second, rate);
+    EXPECT_LT(Distance(first, zhongShape), Distance(first, wenShape)) << "the first sound is not 中";
+    EXPECT_LT(Distance(second, wenShape), Distance(second, zhongShape)) << "the second sound is not 文";
+}
+
 } // namespace
 
 TEST(SpeechThroughAlsa, PostedTextIsSpokenInOrderIntoTheDevice) {
@@ -89,14 +148,10 @@ TEST(SpeechThroughAlsa, PostedTextIsSpokenInOrderIntoTheDevice) {
     SpeechLibrary speech;
     std::string error;
     ASSERT_TRUE(speech.Load(voice, &error)) << error;
-
-    // What the voice says for each character on its own.
-    std::vector<std::uint8_t> zhong(2 * voice.SampleRate), wen(2 * voice.SampleRate);
-    zhong.resize(static_cast<std::size_t>(speech.GetChrData("\xD6\xD0", zhong.data())));
-    wen.resize(static_cast<std::size_t>(speech.GetChrData("\xCE\xC4", wen.data())));
-    ASSERT_GT(zhong.size(), 1000u);
-    ASSERT_GT(wen.size(), 1000u);
-    EXPECT_LE(zhong.size(), static_cast<std::size_t>(2 * voice.SampleRate));
+    const ZhongWen alone = SpeakEachAlone(speech, voice.SampleRate);
+    ASSERT_GT(alone.zhong.size(), 1000u);
+    ASSERT_GT(alone.wen.size(), 1000u);
+    EXPECT_LE(alone.zhong.size(), static_cast<std::size_t>(2 * voice.SampleRate));
 
     const fs::path wav = UseWavFileAsDefaultDevice("zhongwen");
     platform::AlsaWaveOutput output;
@@ -108,40 +163,14 @@ TEST(SpeechThroughAlsa, PostedTextIsSpokenInOrderIntoTheDevice) {
     const auto posted = Clock::now();
     for (int b : {0xD6, 0xD0, 0xCE, 0xC4}) thread.Post({VM_SPEAKBYTE, b, 0, {}});
 
-    // The delay from the post to the first sample of speech in the device's file.
-    auto firstSound = Clock::time_point{};
-    while (Clock::now() - posted < std::chrono::seconds(10)) {
-        auto bytes = ReadBytes(wav);
-        if (bytes.size() > 44 && std::any_of(bytes.begin() + 44, bytes.end(), [](std::uint8_t b) { return b != 128; })) {
-            firstSound = Clock::now();
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_NE(firstSound, Clock::time_point{}) << "nothing was played";
+    const auto firstSound = WaitForFirstSound(wav, posted);
+    ASSERT_TRUE(firstSound) << "nothing was played";
     std::cout << "delay from post to first sample: "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(firstSound - posted).count() << " ms\n";
-    // Until the second sound has ended (a gap of silence follows it) or time is up.
-    const auto gap = static_cast<std::size_t>(voice.SampleRate / 10);
-    std::vector<std::uint8_t> played;
-    std::vector<std::pair<std::size_t, std::size_t>> segments;
-    while (Clock::now() - posted < std::chrono::seconds(10)) {
-        played = ReadBytes(wav);
-        segments = Segments(played, 44, gap);
-        if (segments.size() >= 2 && played.size() > segments[1].second + gap) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+              << std::chrono::duration_cast<std::chrono::milliseconds>(*firstSound - posted).count() << " ms\n";
+    WaitForTwoSounds(wav, voice.SampleRate, posted);
     thread.Quit();
     speech.Unload();
-    played = ReadBytes(wav);
-    segments = Segments(played, 44, gap);
-    ASSERT_EQ(segments.size(), 2u) << "two characters, two sounds";
-    const int rate = voice.SampleRate;
-    const auto zhongShape = Envelope(zhong, 0, zhong.size(), rate), wenShape = Envelope(wen, 0, wen.size(), rate);
-    const auto first = Envelope(played, segments[0].first, segments[0].second, rate);
-    const auto second = Envelope(played, segments[1].first, segments[1].second, rate);
-    EXPECT_LT(Distance(first, zhongShape), Distance(first, wenShape)) << "the first sound is not 中";
-    EXPECT_LT(Distance(second, wenShape), Distance(second, zhongShape)) << "the second sound is not 文";
+    ExpectZhongThenWen(wav, alone, voice.SampleRate);
 
     if (const char* keep = std::getenv("PARLANTO_KEEP_WAV")) fs::copy_file(wav, keep, fs::copy_options::overwrite_existing);
 }
@@ -201,6 +230,154 @@ TEST(SpeechThroughAlsa, NoDeviceIsReportedAsNoWaveOutput) {
     std::string error;
     EXPECT_FALSE(output.Open(11025, &error));
     EXPECT_NE(error.find("parlanto_no_such_device"), std::string::npos);
+}
+
+
+// The voice program as Scribo meets it: a running Parlanto, and the voice client with the real
+// message channel posting to it.
+class ParlantoProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("parlanto-process-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "config");
+        fs::create_directories(folder_ / "run");
+        fs::permissions(folder_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("SCRIBO_CONFIG_HOME", (folder_ / "config/").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("SCRIBO_DEBUG", "1", 1);
+        ::unsetenv("DISPLAY"); // no keyboard prompts from the desktop the tests run on
+        // The male voice, slow enough for a pause between two characters.
+        std::ofstream(folder_ / "config/Parlanto.ini") << "[Remind]\nSpeed=-50\n[Sound]\nPath=voice1-male/\n"
+                                                          "Name=male1-11.dat\n[Window]\nExitSave=0\n";
+        wav_ = UseWavFileAsDefaultDevice("parlanto");
+    }
+
+    void TearDown() override {
+        for (int pid : children_) {
+            if (platform::ChildHasEnded(pid)) continue;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(folder_);
+    }
+
+    // Starts Parlanto with its standard error going to a file of its own.
+    int StartParlanto() {
+        const std::string program = TVocalis::VoiceProgramPath();
+        const std::string log = (folder_ / ("parlanto-" + std::to_string(children_.size()) + ".log")).string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 2);
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        children_.push_back(pid);
+        return pid;
+    }
+
+    std::string Log(std::size_t child) const {
+        std::ifstream in(folder_ / ("parlanto-" + std::to_string(child) + ".log"));
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // The child's exit code once it has ended, nothing when it runs on for timeout.
+    static std::optional<int> WaitForEnd(int pid, std::chrono::milliseconds timeout) {
+        const auto start = Clock::now();
+        int code = 0;
+        while (Clock::now() - start < timeout) {
+            if (platform::ChildHasEnded(pid, &code)) return code;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+
+    bool WaitForPanel() {
+        const auto start = Clock::now();
+        while (Clock::now() - start < std::chrono::seconds(20)) {
+            if (poster_.WindowExists(TVocalis::kPanelCaption)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // The voice client as Scribo has it, starting Parlanto itself, so that it asks Parlanto to
+    // end when it goes.
+    std::unique_ptr<TVocalis> StartClient() {
+        auto client = std::make_unique<TVocalis>(TVocalis::Outside{
+            poster_, clock_, bell_, platform::WaveOutputAvailable, [this] { return StartParlanto() > 0; }});
+        EXPECT_TRUE(client->Enabled());
+        EXPECT_TRUE(client->Started());
+        return client;
+    }
+
+    // Lets the poster's timer write what the socket did not take at once.
+    void FlushPoster() {
+        for (int i = 0; i < 1000 && poster_.QueuedBytes() > 0; ++i) {
+            clock_.Advance(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(poster_.QueuedBytes(), 0u);
+    }
+
+    fs::path folder_;
+    fs::path wav_;
+    std::vector<int> children_;
+    platform::fake::ManualClock clock_;
+    platform::messagechannel::SocketMessagePoster poster_{clock_};
+    testing::FakeBell bell_;
+};
+
+TEST_F(ParlantoProcess, TextFromTheClientIsSpokenInOrderAndWmDestroyEndsTheProgram) {
+    const VoiceLibInfo voice = MaleVoice();
+    SpeechLibrary speech;
+    ASSERT_TRUE(speech.Load(voice));
+    const ZhongWen alone = SpeakEachAlone(speech, voice.SampleRate);
+    speech.Unload();
+
+    auto client = StartClient();
+    ASSERT_TRUE(WaitForPanel()) << Log(0);
+    const auto posted = Clock::now();
+    client->Speak(testing::Gbk("中文"));
+    FlushPoster();
+    const auto firstSound = WaitForFirstSound(wav_, posted);
+    ASSERT_TRUE(firstSound) << "nothing was played\n" << Log(0);
+    std::cout << "delay from the client's post to the first sample: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(*firstSound - posted).count() << " ms\n";
+    WaitForTwoSounds(wav_, voice.SampleRate, posted);
+
+    client.reset(); // WM_DESTROY, since the client started the program
+    EXPECT_EQ(WaitForEnd(children_[0], std::chrono::seconds(10)), 0) << Log(0);
+    EXPECT_FALSE(poster_.WindowExists(TVocalis::kPanelCaption)) << "the socket outlived the program";
+    ExpectZhongThenWen(wav_, alone, voice.SampleRate);
+    if (const char* keep = std::getenv("PARLANTO_KEEP_WAV")) fs::copy_file(wav_, keep, fs::copy_options::overwrite_existing);
+}
+
+TEST_F(ParlantoProcess, TextOfTheLongestLengthPostedInOneBurstArrivesWhole) {
+    std::string text;
+    for (int i = 0; i < 255; ++i) text += (i % 2 == 0) ? "中" : "文";
+    auto client = StartClient();
+    ASSERT_TRUE(WaitForPanel()) << Log(0);
+    client->Speak(testing::Gbk(text));
+    FlushPoster();
+    client.reset();
+    EXPECT_EQ(WaitForEnd(children_[0], std::chrono::seconds(10)), 0) << Log(0);
+    EXPECT_NE(Log(0).find("text bytes received: 510\n"), std::string::npos) << Log(0);
+}
+
+TEST_F(ParlantoProcess, SecondCopyEndsAtOnceAndSigtermEndsTheFirstCleanly) {
+    const int first = StartParlanto();
+    ASSERT_TRUE(WaitForPanel()) << Log(0);
+    const int second = StartParlanto();
+    EXPECT_EQ(WaitForEnd(second, std::chrono::seconds(20)), 0) << Log(1);
+    EXPECT_FALSE(platform::ChildHasEnded(first)) << "the first copy must run on";
+
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(WaitForEnd(first, std::chrono::seconds(10)), 0) << Log(0);
+    EXPECT_FALSE(poster_.WindowExists(TVocalis::kPanelCaption));
+    EXPECT_TRUE(fs::is_empty(folder_ / "run" / "scribo")) << "socket or lock left behind";
 }
 
 } // namespace scribo

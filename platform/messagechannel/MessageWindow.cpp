@@ -32,8 +32,9 @@ MessageWindow::MessageWindow() = default;
 
 MessageWindow::~MessageWindow() { Close(); }
 
-bool MessageWindow::Listen(const std::string& caption, std::string* error) {
+bool MessageWindow::Listen(const std::string& caption, std::string* error, bool* taken) {
     Close();
+    if (taken) *taken = false;
     const std::string path = SocketPathFor(caption);
     if (path.empty()) return Fail(error, "no socket can be named after the caption \"" + caption + "\"");
     std::string reason;
@@ -47,6 +48,7 @@ bool MessageWindow::Listen(const std::string& caption, std::string* error) {
     if (lock < 0) return Fail(error, SystemReason(lockPath));
     if (::flock(lock, LOCK_EX | LOCK_NB) != 0) {
         ::close(lock);
+        if (taken) *taken = true;
         return Fail(error, "a window with the caption \"" + caption + "\" is already listening");
     }
     ::unlink(path.c_str());

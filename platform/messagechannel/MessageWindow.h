@@ -29,9 +29,9 @@ public:
     MessageWindow& operator=(const MessageWindow&) = delete;
 
     // Starts listening under caption. Refused (false, with the reason in error) when another live
-    // window of this user already listens under it, or when the caption cannot name a socket. A
-    // socket left behind by a window that died is removed and taken over.
-    bool Listen(const std::string& caption, std::string* error = nullptr);
+    // window of this user already listens under it (taken is then set), or when the caption cannot
+    // name a socket. A socket left behind by a window that died is removed and taken over.
+    bool Listen(const std::string& caption, std::string* error = nullptr, bool* taken = nullptr);
     bool IsListening() const { return listener_ >= 0; }
 
     // Readable whenever ReadMessages has work to do (a new sender, data, a sender leaving);

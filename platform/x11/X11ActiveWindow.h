@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/x11/XcbWindows.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace scribo::platform {
 
-// The window the window manager reports as active (_NET_ACTIVE_WINDOW), with the process that
-// owns it (_NET_WM_PID), so that a helper window can follow the application the user works in.
+// The window the window manager reports as active (_NET_ACTIVE_WINDOW; without a manager, the one
+// with the input focus), with the process that owns it (_NET_WM_PID), so that a helper window can
+// follow the application the user works in. Has a connection of its own, so it needs no toolkit.
 class X11ActiveWindow {
 public:
     struct Info {
@@ -25,7 +29,8 @@ public:
     std::optional<Info> Current();
 
 private:
-    void* display_ = nullptr;
+    xcb_connection_t* connection_ = nullptr;
+    std::unique_ptr<x11::XcbWindows> windows_;
 };
 
 } // namespace scribo::platform

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/ActiveWindowRecorder.h"
-
-struct xcb_connection_t;
+#include "platform/x11/XcbWindows.h"
 
 namespace scribo::platform::x11 {
 
@@ -18,16 +17,13 @@ public:
     unsigned long Recorded() const override { return recorded_; }
 
     // The window that is active now (0 when none), whether or not it is ours.
-    unsigned long ActiveWindow() const;
-    bool WindowManagerRunning() const;
+    unsigned long ActiveWindow() const { return windows_.ActiveWindow(); }
+    bool WindowManagerRunning() const { return windows_.WindowManagerRunning(); }
 
 private:
-    unsigned int Atom(const char* name) const;
-    bool Exists(unsigned long window) const;
     void Activate(unsigned long window) const;
 
-    xcb_connection_t* connection_;
-    unsigned long root_;
+    XcbWindows windows_;
     unsigned long recorded_ = 0;
 };
 

@@ -85,8 +85,12 @@ TEST_F(MessageChannel, SecondLiveWindowIsRefusedAndAStaleSocketIsTakenOver) {
         ASSERT_TRUE(first.Listen(kCaption));
         MessageWindow second;
         std::string error;
-        EXPECT_FALSE(second.Listen(kCaption, &error));
+        bool taken = false;
+        EXPECT_FALSE(second.Listen(kCaption, &error, &taken));
         EXPECT_NE(error.find("already"), std::string::npos) << error;
+        EXPECT_TRUE(taken);
+        EXPECT_FALSE(second.Listen("../escape", &error, &taken));
+        EXPECT_FALSE(taken) << "a caption that names no socket is not one that is taken";
     }
     // What a crashed window leaves behind: the socket file, but no one holding the lock.
     std::ofstream(SocketPathFor(kCaption)) << "stale";
