@@ -1,4 +1,5 @@
 // The wizard's window offscreen, found and driven by object name, on a fake tablet.
+#include "platform/qt/tests/OffscreenWidgetsApp.h"
 #include "padwright/TVirtualButtonForm.h"
 #include "padwright/tests/WizardFixture.h"
 
@@ -19,22 +20,6 @@ using testing::FakeHidDevice;
 using testing::kLowerLeftDot;
 using testing::kUpperRightDot;
 using testing::RawOf;
-
-class OffscreenWidgets : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[10] = "padwright";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kOffscreen = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
 
 class VirtualButtonFormTest : public ::testing::Test, public testing::WizardFixture {
 protected:

@@ -1,3 +1,4 @@
+#include "platform/qt/tests/OffscreenWidgetsApp.h"
 #include "parlanto/app/CPanelDlg.h"
 #include "parlanto/app/CSettingsSheet.h"
 
@@ -16,22 +17,6 @@
 namespace scribo {
 
 namespace {
-
-class OffscreenWidgets : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[9] = "parlanto";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
 
 struct Panel {
     VoiceSettings settings;

@@ -1,3 +1,4 @@
+#include "platform/qt/tests/OffscreenWidgetsApp.h"
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
 #include "pad/PadModels.h"
@@ -25,22 +26,6 @@
 
 namespace scribo {
 namespace {
-
-class OffscreenWidgets : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kOffscreen = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
 
 struct Point {
     int X, Y, State;

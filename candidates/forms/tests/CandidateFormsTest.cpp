@@ -1,5 +1,6 @@
 // The candidate windows offscreen, driven by object name as a user would click them.
 
+#include "platform/qt/tests/OffscreenWidgetsApp.h"
 #include "candidates/forms/TLXResultForm.h"
 #include "candidates/forms/TMainResultForm.h"
 #include "core/CommandCodes.h"
@@ -23,22 +24,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-
-class OffscreenWidgets : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
 
 std::string G(const char* utf8) { return platform::Utf8ToGbk(utf8); }
 

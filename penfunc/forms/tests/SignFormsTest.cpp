@@ -1,5 +1,6 @@
 // The signature windows on the offscreen platform: what the buttons raise, and what the surface shows.
 
+#include "platform/qt/tests/OffscreenWidgetsApp.h"
 #include "core/CommandCodes.h"
 #include "penfunc/forms/TSignOnForm.h"
 #include "penfunc/forms/TSignToolForm.h"
@@ -16,23 +17,6 @@
 
 namespace scribo {
 namespace {
-
-class OffscreenWidgets : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-::testing::Environment* const kApp = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
 
 TEST(SignToolForm, EachButtonRaisesItsCodeAndSendWaitsForTheClickToFinish) {
     struct Case {

@@ -1,3 +1,4 @@
+#include "platform/qt/tests/OffscreenWidgetsApp.h"
 #include "settings/AboutText.h"
 #include "settings/Autostart.h"
 #include "settings/TPadIni.h"
@@ -18,22 +19,6 @@
 
 namespace scribo {
 namespace {
-
-class OffscreenWidgets : public ::testing::Environment {
-public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kOffscreen = ::testing::AddGlobalTestEnvironment(new OffscreenWidgets);
 
 template <typename T>
 T* Find(const QObject& parent, const char* name) {
