@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <thread>
 #include <fstream>
 #include <sys/file.h>
@@ -65,9 +66,15 @@ protected:
         ASSERT_TRUE(desktop_->WaitForFixtureText(text)) << "field holds \"" << desktop_->FixtureText() << "\"";
     }
     bool FixtureHasFocus() const { return desktop_->FocusWindow() == desktop_->FindWindow("Text fixture"); }
-    int VisibleScriboWindows() const {
-        const std::string out = desktop_->RunTool({"xdotool", "search", "--onlyvisible", "--class", "Scribo"});
-        return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+    // The candidate windows on screen, known by their sizes (the tray icon is Scribo's too).
+    int VisibleCandidateWindows() const {
+        std::istringstream windows(desktop_->RunTool({"xdotool", "search", "--onlyvisible", "--class", "Scribo"}));
+        int count = 0;
+        for (unsigned long window; windows >> window;) {
+            const auto rect = desktop_->WindowRect(window);
+            count += (rect.width == 42 && rect.height == 318) || (rect.width == 106 && rect.height == 185);
+        }
+        return count;
     }
 
     std::unique_ptr<DesktopSession> desktop_;
@@ -167,9 +174,9 @@ TEST_P(ScriboOnTheDesktop, OneInstanceAndItsMenuEndsItReleasingTheGuard) {
 TEST_P(ScriboOnTheDesktop, UnpluggingHidesTheWindowsAndPluggingInResumes) {
     StartSelfCalibrated();
     WriteAndExpect("中", "中");
-    ASSERT_GT(VisibleScriboWindows(), 0);
+    ASSERT_GT(VisibleCandidateWindows(), 0);
     ASSERT_TRUE(desktop_->Command("unplug", "unplugged"));
-    EXPECT_TRUE(Eventually([&] { return VisibleScriboWindows() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return VisibleCandidateWindows() == 0; }));
     ASSERT_TRUE(desktop_->Command("plug", "plugged"));
     ASSERT_TRUE(Eventually([&] {
         const std::string log = desktop_->ScriboLog();
