@@ -1,6 +1,7 @@
 // The candidate windows on a real X server, with and without a window manager: a click on them
 // must leave the keyboard focus where the user writes, and dragging moves only the window dragged.
 
+#include "platform/x11/tests/XvfbDesktop.h"
 #include "candidates/forms/QtCandidateWindowFactory.h"
 #include "candidates/forms/TLXResultForm.h"
 #include "candidates/forms/TMainResultForm.h"
@@ -34,27 +35,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace scribo {
 namespace {
 
-class X11Desktop : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server_ = std::make_unique<testing::XvfbServer>();
-        setenv("DISPLAY", server_->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        app_.reset();
-        server_.reset();
-    }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<testing::XvfbServer> server_;
-    std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11Desktop);
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XvfbDesktop);
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
     QElapsedTimer clock;

@@ -1,5 +1,6 @@
 // The live ink on a real X server: what the user sees, where clicks go, who has the focus.
 
+#include "platform/x11/tests/XvfbDesktop.h"
 #include "ink/render/TFrontSign.h"
 #include "platform/qt/ImageCanvas.h"
 #include "platform/qt/QtScreen.h"
@@ -31,28 +32,7 @@ namespace {
 
 using platform::Point;
 
-class X11Desktop : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server_ = std::make_unique<testing::XvfbServer>();
-        setenv("DISPLAY", server_->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        app_.reset();
-        server_.reset();
-    }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<testing::XvfbServer> server_;
-    std::unique_ptr<QApplication> app_;
-};
-
-::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11Desktop);
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XvfbDesktop);
 
 constexpr QRgb kInk = qRgb(200, 30, 40);
 constexpr QRect kBeneath{100, 80, 824, 600};
