@@ -51,8 +51,10 @@ void TPad_8f2_6370::ReadStoredArea() {
 
 bool TPad_8f2_6370::SendSeed() {
     std::uniform_int_distribution<int> draw(0, 254);
+    // One seed gives the mask 0, which would send the coordinates unscrambled (and made a test
+    // fail once in 254 runs): it is never drawn.
     int seed = 0;
-    while (seed == 0) seed = draw(random_);
+    while (seed == 0 || padscrambling::MaskFromSeed(static_cast<std::uint8_t>(seed)) == 0) seed = draw(random_);
     FeatureBuffer[0] = kFeatureReportId;
     FeatureBuffer[1] = kSeedRequest;
     FeatureBuffer[2] = static_cast<std::uint8_t>(seed);
