@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint8_t kSilence = 128;
 
 // One scaling step: a positive speed shortens (100 / (100 + s)), a negative one lengthens.
+// Speeds arrive from other programs and from the settings file, so they are held to the scale.
 long long ScaleBySpeed(long long length, int speed) {
+    speed = std::clamp(speed, PlaybackEngine::kMinSpeed, PlaybackEngine::kMaxSpeed);
     if (speed >= 0) return length * 100 / (100 + speed);
     return length * (100 - speed) / 100;
 }

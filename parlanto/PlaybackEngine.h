@@ -33,6 +33,10 @@ public:
 
     void ForgetPending() { pendingLength_ = 0; }
 
+    // The scale of the speed settings, in percent; speeds beyond it count as its ends.
+    static constexpr int kMinSpeed = -50;
+    static constexpr int kMaxSpeed = 150;
+
     // Percent on the scale of the speed settings; read at every StartSound.
     std::atomic<int> GlobalSpeed{0};
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace scribo {
 
@@ -37,10 +38,16 @@ bool ReadVoiceLibHeader(VoiceLibInfo& info, std::string* reason) {
     if (got >= 8 && std::memcmp(bytes, kVoiceLibSignature, 8) != 0)
         return Refuse(reason, path + ": not a voice library (no \"vcsndlib\" signature)");
     if (got < kVoiceLibHeaderSize) return Refuse(reason, path + ": voice library header is truncated");
+    const std::int32_t doubleByte = ReadLe32(bytes + 12);
+    const std::int32_t sampleRate = ReadLe32(bytes + 20);
+    if (doubleByte != 0 && doubleByte != 1)
+        return Refuse(reason, path + ": double-byte flag " + std::to_string(doubleByte) + " is neither 0 nor 1");
+    if (sampleRate < kMinVoiceSampleRate || sampleRate > kMaxVoiceSampleRate)
+        return Refuse(reason, path + ": sample rate " + std::to_string(sampleRate) + " cannot be played");
     info.Language = ReadLe32(bytes + 8);
-    info.DoubleByte = ReadLe32(bytes + 12);
+    info.DoubleByte = doubleByte;
     info.VoiceType = ReadLe32(bytes + 16);
-    info.SampleRate = ReadLe32(bytes + 20);
+    info.SampleRate = sampleRate;
     return true;
 }
 

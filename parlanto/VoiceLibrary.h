@@ -23,9 +23,13 @@ struct VoiceLibInfo {
 inline constexpr char kVoiceLibSignature[] = "vcsndlib"; // 8 bytes, no terminator in the file
 inline constexpr std::size_t kVoiceLibHeaderSize = 24;
 
+inline constexpr std::int32_t kMinVoiceSampleRate = 4000;
+inline constexpr std::int32_t kMaxVoiceSampleRate = 48000;
+
 // Reads the header of Folder + FileName into info. False (info unchanged) when the file cannot
-// be read, is shorter than the header, or does not begin with the signature in exactly this case;
-// reason says which, for the log.
+// be read, is shorter than the header, does not begin with the signature in exactly this case, or
+// has a header playback cannot use (a double-byte flag other than 0 or 1, a sample rate outside
+// kMinVoiceSampleRate..kMaxVoiceSampleRate); reason says which, for the log.
 bool ReadVoiceLibHeader(VoiceLibInfo& info, std::string* reason = nullptr);
 
 // Every voice library in the immediate sub-folders of programFolder, sorted by folder and file

@@ -19,6 +19,11 @@ TEST(PlaybackEngine, CutPointScalesByGlobalThenItemSpeed) {
         {-1000, 0, 0, 4000, 1000},   // a pause counts by its size
         {3000, -50, 0, 4000, 4000},  // never beyond the buffer
         {999, 0, 150, 4000, 399},    // truncated toward zero
+        // Speeds come from other programs' messages and the settings file: held to the scale.
+        {1000, 2147483647, 0, 4000, 400},
+        {1000, 0, 2147483647, 4000, 400},
+        {1000, -2147483647 - 1, 0, 4000, 1500},
+        {1000, 0, -2147483647 - 1, 4000, 1500},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlaybackEngine::CutPoint(c.length, c.global, c.item, c.buffer), c.cut)

@@ -22,10 +22,10 @@ struct TempFolder {
     }
 };
 
-std::string Header(int type, int rate) {
+std::string Header(int type, int rate, int doubleByte = 1) {
     VoiceLibInfo info;
     info.Language = 2052;
-    info.DoubleByte = 1;
+    info.DoubleByte = doubleByte;
     info.VoiceType = type;
     info.SampleRate = rate;
     return VoiceLibHeaderBytes(info);
@@ -45,6 +45,14 @@ TEST(VoiceLibrary, HeaderIsCheckedBeforeUse) {
         {"signature in another case", "VCSNDLIB" + Header(1, 16000).substr(8), false},
         {"truncated header", Header(1, 16000).substr(0, 20), false},
         {"empty file", "", false},
+        // Playback sizes its buffers from the rate and steps text by the flag: a negative rate
+        // threw from the speech thread, a flag of -1 stepped by nothing for ever.
+        {"negative sample rate", Header(1, static_cast<int>(0xDFDFDFDF)), false},
+        {"no sample rate", Header(1, 0), false},
+        {"sample rate beyond any sound card", Header(1, 1 << 30), false},
+        {"double-byte flag of -1", Header(1, 16000, -1), false},
+        {"double-byte flag of 2", Header(1, 16000, 2), false},
+        {"single-byte text", Header(1, 16000, 0) + "body", true},
     };
     for (const auto& c : cases) {
         folder.Write("v.dat", c.bytes);
