@@ -53,7 +53,9 @@ IniText IniText::Parse(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        // Only a file of CR LF lines loses the CR of each line (it is written back with the
+        // lines); in a file of LF lines a CR is the user's own and stays.
+        if (ini.crlf_ && line.ends_with('\r')) line.remove_suffix(1);
         ini.lines_.emplace_back(line);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }

@@ -24,6 +24,12 @@ TEST(IniText, ChangingOneKeyKeepsEveryOtherLineAndTheLineBreaks) {
               "[Work Area]\r\nTop=150\r\n\r\n[Sign Param]\r\nSignShrinkScale=3\r\n");
 }
 
+TEST(IniText, TextComesBackAsItWasRead) {
+    // Stray carriage returns in a file of LF lines used to shed one at every save.
+    for (const std::string text : {"\n\r\r\n", "a=1\r\r\nb=2\r\n", "[s]\nk=v\r\n", "\xEF\xBB\xBF[s]\r\nk=v\r\n"})
+        EXPECT_EQ(IniText::Parse(text).Serialize(), text);
+}
+
 TEST(IniText, NamesIgnoreCaseAndBlanksAndTheFirstSectionWins) {
     const IniText ini = IniText::Parse("\xEF\xBB\xBF[a]\nk = one \n;k=comment\n[A]\nk=two\n[b]\n");
     EXPECT_EQ(ini.Value("A", "K"), "one");
