@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/PostedMessage.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace scribo {
@@ -33,5 +36,13 @@ struct ThreadMessage {
     std::int64_t LParam = 0;
     std::string Text;
 };
+
+// What the panel hands on to the speech control thread of a message another program posted: a
+// text byte (only its low byte) with its speed adjustment. Nothing else another program posts
+// reaches the thread; the request to end is the panel's own business.
+inline std::optional<ThreadMessage> SpeechMessageFor(const platform::PostedMessage& message) {
+    if (message.Message != VM_SPEAKBYTE) return std::nullopt;
+    return ThreadMessage{VM_SPEAKBYTE, message.WParam & 0xFF, message.LParam, {}};
+}
 
 } // namespace scribo

@@ -135,8 +135,8 @@ CPanelDlg::~CPanelDlg() {
 }
 
 void CPanelDlg::DeliverPostedMessage(const platform::PostedMessage& message) {
-    if (message.Message == VM_SPEAKBYTE) {
-        post_({VM_SPEAKBYTE, message.WParam & 0xFF, message.LParam, {}});
+    if (auto speech = SpeechMessageFor(message)) {
+        post_(std::move(*speech));
     } else if (message.Message == WM_DESTROY_MESSAGE) {
         emit ExitRequested();
     }
