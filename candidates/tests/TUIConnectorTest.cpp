@@ -4,12 +4,14 @@
 #include "platform/fake/ManualClock.h"
 
 #include "AssociationFixture.h"
+#include "RecordingCandidateWindows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace scribo;
 using scribo::testing::G;
+using scribo::testing::RecordingWindows;
 using scribo::testing::U;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -17,49 +19,6 @@ using ::testing::IsEmpty;
 namespace {
 
 using Journal = std::vector<std::string>;
-
-// The windows as the user would see them change, written to one journal in UTF-8.
-class RecordingMainView : public MainResultView {
-public:
-    explicit RecordingMainView(Journal& journal) : journal_(journal) {}
-    void ShowCandidates(std::string_view S) override { journal_.push_back("main " + U(std::string(S))); }
-    void ClearCandidates() override { journal_.push_back("main cleared"); }
-    void SetPenMode(int Mode) override { journal_.push_back("pen mode " + std::to_string(Mode)); }
-    void ShowWindow(bool On) override { journal_.push_back(On ? "main shown" : "main hidden"); }
-
-private:
-    Journal& journal_;
-};
-
-class RecordingWordView : public WordResultView {
-public:
-    explicit RecordingWordView(Journal& journal) : journal_(journal) {}
-    void ShowWords(std::string_view S) override { journal_.push_back("words " + U(std::string(S))); }
-    void ClearWords() override { journal_.push_back("words cleared"); }
-    void SetPhrases(const std::vector<std::string>& List) override {
-        std::string line = "phrases";
-        for (const auto& p : List) line += " " + U(p);
-        journal_.push_back(line);
-    }
-    void ShowWindow(bool On) override { journal_.push_back(On ? "words shown" : "words hidden"); }
-
-private:
-    Journal& journal_;
-};
-
-class RecordingWindows : public CandidateWindowFactory {
-public:
-    explicit RecordingWindows(Journal& journal) : journal_(journal) {}
-    std::unique_ptr<MainResultView> CreateMainResultForm() override {
-        return std::make_unique<RecordingMainView>(journal_);
-    }
-    std::unique_ptr<WordResultView> CreateLXResultForm() override {
-        return std::make_unique<RecordingWordView>(journal_);
-    }
-
-private:
-    Journal& journal_;
-};
 
 class Coordinator : public ::testing::Test {
 protected:

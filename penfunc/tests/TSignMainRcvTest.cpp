@@ -1,6 +1,7 @@
 #include "penfunc/TSignMainRcv.h"
 
 #include "core/CommandCodes.h"
+#include "penfunc/tests/FakeSignWindows.h"
 #include "penfunc/tests/KeyFileFixture.h"
 #include "platform/fake/FakeScreen.h"
 #include "platform/qt/ImageCanvas.h"
@@ -16,60 +17,6 @@ using platform::Size;
 using platform::kWhite;
 
 namespace {
-
-// The windows of signature mode, as a log of what was done to them.
-struct FakeSurface : SignSurface {
-    explicit FakeSurface(std::vector<std::string>& log, Size size) : Log(log), Canvas(size) {}
-    void CaptureScreen() override { Log.push_back("capture"); }
-    void Show() override { Log.push_back("show surface"); }
-    void Hide() override { Log.push_back("hide surface"); }
-    void PaintBackground() override { Log.push_back("paint"); }
-    platform::Canvas& InkCanvas() override { return Canvas; }
-
-    std::vector<std::string>& Log;
-    platform::qt::ImageCanvas Canvas;
-};
-
-struct FakeToolWindow : SignToolWindow {
-    explicit FakeToolWindow(std::vector<std::string>& log) : Log(log) {}
-    void Show() override { Log.push_back("show tool"); }
-    void Hide() override { Log.push_back("hide tool"); }
-    void SetSendEnabled(bool on) override { Send = on; }
-    bool SendEnabled() const override { return Send; }
-    void BringToFront() override { Log.push_back("front"); }
-    int Width() const override { return 258; }
-    void MoveTo(int left, int top) override { Log.push_back("at " + std::to_string(left) + "," + std::to_string(top)); }
-
-    std::vector<std::string>& Log;
-    bool Send = true;
-};
-
-struct FakeWindows : SignWindowFactory {
-    explicit FakeWindows(Size size) : ScreenSize(size) {}
-    std::unique_ptr<SignSurface> CreateSurface() override {
-        auto surface = std::make_unique<FakeSurface>(Log, ScreenSize);
-        Surface = surface.get();
-        return surface;
-    }
-    std::unique_ptr<SignToolWindow> CreateToolWindow() override {
-        auto tool = std::make_unique<FakeToolWindow>(Log);
-        Tool = tool.get();
-        return tool;
-    }
-    Size ScreenSize;
-    std::vector<std::string> Log;
-    FakeSurface* Surface = nullptr;
-    FakeToolWindow* Tool = nullptr;
-};
-
-struct FakeClipboard : platform::PictureClipboard {
-    void SetPicture(const platform::Canvas& picture) override {
-        Image = dynamic_cast<const platform::qt::ImageCanvas&>(picture).Image().copy();
-        ++Count;
-    }
-    QImage Image;
-    int Count = 0;
-};
 
 // A square screen, so writing-area units are screen pixels.
 class SignatureMode : public ::testing::Test {
@@ -89,8 +36,8 @@ protected:
     scribo::testing::KeyFileFolder folder;
     platform::fake::FakeScreen screen{{1024, 1024}};
     platform::qt::ImageBitmapFactory bitmaps;
-    FakeClipboard clipboard;
-    FakeWindows windows{{1024, 1024}};
+    scribo::testing::FakePictureClipboard clipboard;
+    scribo::testing::FakeSignWindows windows{{1024, 1024}};
     TSignMainRcv sign{{screen, bitmaps, clipboard, windows, folder.Folder()}};
     std::vector<int> raised;
 };
