@@ -1,7 +1,6 @@
 #include "core/tests/ScriboRig.h"
 
 #include "ink/render/TFrontSign.h"
-#include "ink/render/tests/FakeOverlayWindow.h"
 #include "pad/Calibration.h"
 #include "pad/PadScrambling.h"
 #include "pad/Pad_8f2_6370.h"
@@ -65,6 +64,7 @@ ScriboRig::~ScriboRig() {
 }
 
 std::unique_ptr<TRootReceiver> ScriboRig::BuildRoot() {
+    Overlay = nullptr;
     return std::make_unique<TMainObj>(TMainObjOutside{
             .Loop = Clock,
             // No voice program is started, and the machine counts as having no sound device.
@@ -75,7 +75,9 @@ std::unique_ptr<TRootReceiver> ScriboRig::BuildRoot() {
             .CandidateWindows = CandidateWindows,
             .SignMode = {Screen, Bitmaps, Pictures, SignWindows, folder_},
             .MakeInk = [this]() -> std::unique_ptr<TFrontSign> {
-                return std::make_unique<TFrontSign>(Screen, Bitmaps, std::make_unique<FakeOverlayWindow>(Beneath));
+                auto overlay = std::make_unique<FakeOverlayWindow>(Beneath);
+                Overlay = overlay.get();
+                return std::make_unique<TFrontSign>(Screen, Bitmaps, std::move(overlay));
             },
             .Dialogs = Dialogs,
             .ShowError = [this](const std::string& message) { Errors.push_back(message); },
@@ -147,6 +149,7 @@ void ScriboRig::ForgetRecords() {
     Pointer.Events.clear();
     Desktop.Done.clear();
     Windows.clear();
+    if (Overlay) Overlay->placements.clear();
     SignWindows.Log.clear();
     Errors.clear();
 }

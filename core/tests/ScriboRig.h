@@ -4,6 +4,7 @@
 #include "core/TDarOdoroMain.h"
 #include "core/TMainDialogs.h"
 #include "core/TMainObj.h"
+#include "ink/render/tests/FakeOverlayWindow.h"
 #include "output/tests/OutputFakes.h"
 #include "pad/PadController.h"
 #include "pad/tests/FakeHid.h"
@@ -111,6 +112,7 @@ public:
     FakeSignWindows SignWindows{{1024, 768}};
     FakePictureClipboard Pictures;
     FakeMainDialogs Dialogs;
+    FakeOverlayWindow* Overlay = nullptr;  // the live ink's window, owned by the tree
     std::vector<std::string> Errors;  // messages the user was shown
     int PositioningRuns = 0;
 

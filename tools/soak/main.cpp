@@ -23,6 +23,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <malloc.h>
 #include <optional>
 #include <random>
 #include <string>
@@ -84,6 +85,10 @@ long ResidentKb() {
         if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return 0;
 }
+
+// Bytes the program holds on the heap now. Beside the resident memory it tells a container that
+// keeps growing (both grow) from a heap that only fragments (resident memory grows alone).
+long HeapInUseKb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
 
 std::string SimulatedTime(std::int64_t ms) {
     const std::int64_t s = ms / 1000;
@@ -323,8 +328,8 @@ int Run(const Options& options) {
     long warmRss = 0;
     long iteration = 0;
     auto report = [&](const char* what) {
-        std::printf("%s %ld sim %s chars %ld rss %ld kB\n", what, iteration, SimulatedTime(soak.NowMs()).c_str(),
-                    soak.Characters(), ResidentKb());
+        std::printf("%s %ld sim %s chars %ld rss %ld kB heap %ld kB\n", what, iteration,
+                    SimulatedTime(soak.NowMs()).c_str(), soak.Characters(), ResidentKb(), HeapInUseKb());
         std::fflush(stdout);
     };
     while (progress(iteration) < 1.0) {
