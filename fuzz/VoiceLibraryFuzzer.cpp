@@ -10,12 +10,22 @@
 
 using namespace scribo;
 
+namespace {
+// The program folder whose voice folder holds the one library under test.
+const std::string& ProgramFolder() {
+    static const std::string folder = fuzz::ScratchFolder() + "program/";
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::filesystem::create_directories(ProgramFolder() + "voice/");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string program = fuzz::ScratchFolder() + "program/";
-    static const bool made = std::filesystem::create_directories(program + "voice/") || true;
-    (void)made;
     fuzz::WriteScratchFile("program/voice/lib.dat", data, size);
-    for (const VoiceLibInfo& info : ScanVoiceLibraries(program)) {
+    for (const VoiceLibInfo& info : ScanVoiceLibraries(ProgramFolder())) {
         test::FakeSpeech speech;
         speech.keys[0] = {1, 100};
         speech.chars["a"] = {2, 80};
