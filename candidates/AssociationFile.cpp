@@ -1,6 +1,6 @@
 #include "candidates/AssociationFile.h"
 
-#include "penfunc/DataDefinitionErrors.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/Gbk.h"
 #include "platform/Log.h"
 

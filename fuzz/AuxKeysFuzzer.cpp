@@ -2,7 +2,7 @@
 // acts on every auxiliary-key state without throwing anything but the key file's own conversion
 // error. Web and mail open only the addresses they stand for, whatever the file says.
 #include "fuzz/FuzzSupport.h"
-#include "penfunc/DataDefinitionErrors.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "penfunc/TAuxKeys.h"
 #include "penfunc/tests/FakeDesktop.h"
 

@@ -1,7 +1,7 @@
 // The data definition file ("Setting.dat"): every section the receivers and the positioning tool
 // load, then the positioning lookups with dots taken from the input's last bytes.
 #include "fuzz/FuzzSupport.h"
-#include "penfunc/TButtonManager.h"
+#include "virtualkeys/TButtonManager.h"
 #include "platform/Exception.h"
 
 #include <cstdint>

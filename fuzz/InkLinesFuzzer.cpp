@@ -1,7 +1,7 @@
 // Ink-lines files, and the ink they hold written into the data buffer as pen points: every
 // character handed to the engine must be a well-formed point array.
 #include "ink/InkLines.h"
-#include "ink/TDataBuffer.h"
+#include "recog/TDataBuffer.h"
 
 #include <cstdint>
 #include <string_view>

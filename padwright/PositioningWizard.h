@@ -4,7 +4,7 @@
 #include "pad/MapPoint.h"
 #include "padwright/TShowButtons.h"
 #include "padwright/WizardScreen.h"
-#include "penfunc/TButtonManager.h"
+#include "virtualkeys/TButtonManager.h"
 #include "platform/HidDeviceController.h"
 #include "platform/Timer.h"
 

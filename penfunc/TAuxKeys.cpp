@@ -2,7 +2,7 @@
 
 #include "core/CommandCodes.h"
 #include "pad/PenState.h"
-#include "penfunc/DataDefinitionErrors.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 

@@ -3,7 +3,7 @@
 #include "core/TBasicReceiver.h"
 #include "penfunc/SignWindows.h"
 #include "penfunc/TBmpSignReceiver.h"
-#include "penfunc/TDataTrigger.h"
+#include "virtualkeys/TDataTrigger.h"
 #include "penfunc/TSignOnReceiver.h"
 #include "platform/BitmapFactory.h"
 #include "platform/PictureClipboard.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TBasicReceiver.h"
-#include "penfunc/TDataTrigger.h"
+#include "virtualkeys/TDataTrigger.h"
 #include "penfunc/TSimMouse.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "recog/TEngineJudge.h"
 
 #include "engine/Engine.h"
-#include "ink/TDataBuffer.h"
+#include "recog/TDataBuffer.h"
 
 namespace scribo {
 

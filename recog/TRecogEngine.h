@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ink/TDataBuffer.h"
+#include "recog/TDataBuffer.h"
 #include "platform/Timer.h"
 #include "recog/TEngineJudge.h"
 #include "recog/TRecog.h"

@@ -2,7 +2,7 @@
 
 #include "core/TModeReceiver.h"
 #include "ink/render/TFrontSign.h"
-#include "penfunc/TDataTrigger.h"
+#include "virtualkeys/TDataTrigger.h"
 #include "recog/TRecogEngine.h"
 
 #include <memory>

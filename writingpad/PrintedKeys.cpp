@@ -1,7 +1,7 @@
 #include "writingpad/PrintedKeys.h"
 
-#include "penfunc/DataDefinitionFile.h"
-#include "penfunc/TButtonManager.h"
+#include "virtualkeys/DataDefinitionFile.h"
+#include "virtualkeys/TButtonManager.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
 

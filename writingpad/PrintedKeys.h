@@ -1,6 +1,6 @@
 #pragma once
 
-#include "penfunc/TRegion.h"
+#include "virtualkeys/TRegion.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
 #include "pad/PadModels.h"
-#include "penfunc/TDataTrigger.h"
+#include "virtualkeys/TDataTrigger.h"
 #include "platform/Log.h"
 #include "writingpad/WritingPad.h"
 

@@ -1,8 +1,8 @@
 #include "CountingNew.h"
 
 #include "ink/InkLines.h"
-#include "ink/SampleLayout.h"
-#include "ink/TDataBuffer.h"
+#include "recog/SampleLayout.h"
+#include "recog/TDataBuffer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 //                      [--close-chance P] [--wide-chance P]
 #include "LineWriter.h"
 
-#include "ink/TDataBuffer.h"
+#include "recog/TDataBuffer.h"
 #include "recog/TEngineJudge.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "candidates/AssociationFile.h"
 #include "candidates/TCizuSearch.h"
 #include "candidates/TPhraseSearch.h"
-#include "penfunc/DataDefinitionErrors.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/ProgramFolder.h"
 
 #include "AssociationFixture.h"

@@ -1,6 +1,6 @@
 #include "candidates/TUIConnector.h"
 #include "core/CommandCodes.h"
-#include "penfunc/DataDefinitionErrors.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/fake/ManualClock.h"
 
 #include "AssociationFixture.h"

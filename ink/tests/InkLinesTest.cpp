@@ -1,5 +1,5 @@
 #include "ink/InkLines.h"
-#include "ink/SampleLayout.h"
+#include "recog/SampleLayout.h"
 
 #include <gtest/gtest.h>
 

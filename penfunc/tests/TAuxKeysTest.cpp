@@ -1,8 +1,8 @@
 #include "penfunc/TAuxKeys.h"
 
-#include "penfunc/DataDefinitionErrors.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "penfunc/tests/FakeDesktop.h"
-#include "penfunc/tests/KeyFileFixture.h"
+#include "virtualkeys/tests/KeyFileFixture.h"
 #include "platform/ProgramFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "core/CommandCodes.h"
 #include "penfunc/tests/FakeSignWindows.h"
-#include "penfunc/tests/KeyFileFixture.h"
+#include "virtualkeys/tests/KeyFileFixture.h"
 #include "platform/fake/FakeScreen.h"
 #include "platform/qt/ImageCanvas.h"
 #include "platform/qt/tests/OffscreenApp.h"

@@ -2,7 +2,7 @@
 
 #include "core/CommandCodes.h"
 #include "penfunc/tests/FakeDesktop.h"
-#include "penfunc/tests/KeyFileFixture.h"
+#include "virtualkeys/tests/KeyFileFixture.h"
 #include "platform/fake/ManualClock.h"
 
 #include <gtest/gtest.h>

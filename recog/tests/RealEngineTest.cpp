@@ -4,7 +4,7 @@
 
 #include "core/CommandCodes.h"
 #include "ink/InkLines.h"
-#include "ink/SampleLayout.h"
+#include "recog/SampleLayout.h"
 #include "ink/render/tests/FakeOverlayWindow.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"

@@ -4,8 +4,8 @@
 //   scribo-demo [ink-lines file] [characters to write]
 
 #include "ink/InkLines.h"
-#include "ink/SampleLayout.h"
-#include "ink/TDataBuffer.h"
+#include "recog/SampleLayout.h"
+#include "recog/TDataBuffer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,9 +12,9 @@
 // (5 % by default) fails the run.
 
 #include "core/CommandCodes.h"
-#include "core/tests/ScriboRig.h"
+#include "scribo/tests/ScriboRig.h"
 #include "ink/InkLines.h"
-#include "ink/SampleLayout.h"
+#include "recog/SampleLayout.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "tools/tabletsim/KeyLayout.h"
 
-#include "penfunc/DataDefinitionFile.h"
+#include "virtualkeys/DataDefinitionFile.h"
 #include "platform/Gbk.h"
 
 #include <sstream>

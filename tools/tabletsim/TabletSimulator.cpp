@@ -1,6 +1,6 @@
 #include "tools/tabletsim/TabletSimulator.h"
 
-#include "ink/SampleLayout.h"
+#include "recog/SampleLayout.h"
 #include "pad/PadScrambling.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"

@@ -2,7 +2,7 @@
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
 #include "pad/PadModels.h"
-#include "penfunc/TDataTrigger.h"
+#include "virtualkeys/TDataTrigger.h"
 #include "platform/virtualhid/ChainedHidDeviceController.h"
 #include "writingpad/PadPlacement.h"
 #include "writingpad/PrintedKeys.h"

@@ -1,0 +1,253 @@
+#include "scribo/TMainObj.h"
+
+#include "core/CommandCodes.h"
+#include "core/FunctionKeyTable.h"
+#include "core/VirtualKeys.h"
+#include "platform/Log.h"
+#include "platform/ProcessStart.h"
+
+namespace scribo {
+
+namespace {
+
+// The mode receivers fit the mode switch through these adapters, which add nothing but the
+// virtual-key loading every mode receiver has.
+template <typename Receiver>
+class ModeAdapter : public TModeReceiver {
+public:
+    template <typename... Args>
+    explicit ModeAdapter(Args&&... args) : inner_(std::forward<Args>(args)...) {
+        inner_.OnCommand = [this](int code) { RaiseCommand(code); };
+    }
+    void Reset() override { inner_.Reset(); }
+    void PutPoint(int X, int Y, int State) override { inner_.PutPoint(X, Y, State); }
+    void PutCommand(int Code) override { inner_.PutCommand(Code); }
+    void LoadKeys(std::string_view Key) override { inner_.LoadKeys(Key); }
+    Receiver& Inner() { return inner_; }
+
+private:
+    Receiver inner_;
+};
+
+template <typename Receiver>
+void ApplyPen(Receiver& pen, const TPadIni& settings) {
+    pen.SetRainBow(settings.RainBowPen());
+    pen.SetPenWidth(settings.PenWidth());
+    pen.SetPenColor(settings.PenColor());
+    pen.SetSignStyle(static_cast<TSignStyle>(settings.SignStyle()));
+}
+
+} // namespace
+
+TMainObj::TMainObj(TMainObjOutside outside) : outside_(std::move(outside)) {
+    Enabled = false;
+    Sender_ = std::make_unique<TIMESend>(outside_.Sender);
+
+    auto mouse = std::make_unique<ModeAdapter<TSimMouseReceiver>>(outside_.Loop, outside_.Pointer, outside_.Folder);
+    mouse_ = &mouse->Inner();
+    auto recog = std::make_unique<ModeAdapter<TRecogReceiver>>(outside_.Loop, outside_.MakeInk(), outside_.Folder);
+    recog_ = &recog->Inner();
+    auto sign = std::make_unique<ModeAdapter<TSignMainRcv>>(outside_.SignMode);
+    sign_ = &sign->Inner();
+    ModeSwitch_ = std::make_unique<TMainReceiver>(std::move(mouse), std::move(recog), std::move(sign),
+                                                  [this] { sign_->ShowSurface(); });
+    BindToParent(*ModeSwitch_, *this);
+
+    Connector_ = std::make_unique<TUIConnector>(outside_.Loop, outside_.CandidateWindows, outside_.Folder);
+    BindToParent(*Connector_, *this);
+
+    Settings_ = std::make_unique<TPadIni>();
+    try {
+        Settings_->LoadSettings();
+    } catch (const std::exception& error) {
+        // A damaged settings file must not keep the user from writing: its message is shown
+        // and the values read so far, or the initial ones, stay in force.
+        platform::LogWarning("core", error.what());
+        if (outside_.ShowError) outside_.ShowError(error.what());
+    }
+    ApplySettings();
+
+    AuxKeys_ = std::make_unique<TAuxKeys>(outside_.Mixer, outside_.Desktop);
+    BindToParent(*AuxKeys_, *this);
+}
+
+TMainObj::~TMainObj() {
+    AuxKeys_.reset();
+    Settings_.reset();
+    Connector_.reset();
+    ModeSwitch_.reset();
+    Sender_.reset();
+}
+
+void TMainObj::Reset() { ModeSwitch_->Reset(); }
+
+void TMainObj::PutPoint(int X, int Y, int State) {
+    if (!Enabled) return;
+    AuxKeys_->PutPoint(X, Y, State);
+    if (ModeSwitch_->Mode() == TMainReceiver::kHandwriting) Connector_->PutCommand(cmShowCandidates);
+    ModeSwitch_->PutPoint(X, Y, State);
+    Connector_->PutPoint(X, Y, State);
+}
+
+void TMainObj::PutCommand(int Code) {
+    if (IsFunctionKey(Code)) {
+        ExecuteFunctionKey(Code);
+        return;
+    }
+    switch (Code) {
+    case cmSignExit:
+        Connector_->PutCommand(cmShowCandidates);
+        break;
+    case cmPaste:
+        Sender_->SendKey(VK_V, ModCtrl);
+        break;
+    case cmRecognized:
+        Connector_->ShowResults(recog_->Engine().ResultList());
+        break;
+    case cmHideCandidates:
+    case cmShowCandidates:
+        Connector_->PutCommand(Code);
+        break;
+    case cmSendText:
+        Sender_->SendText(Connector_->PendingText());
+        break;
+    case cmSignature:
+    case cmSignatureButton:
+    case cmSignatureMenu:
+        EnterSignature();
+        break;
+    case cmAbout:
+    case cmAboutAlt:
+    case cmAboutMenu:
+        ShowAbout();
+        break;
+    case cmSettings:
+    case cmSettingsButton:
+    case cmSettingsMenu:
+        ShowSettings();
+        break;
+    case cmReplaceText:
+        Sender_->ReplaceLast(Connector_->PendingText(), Connector_->PendingText());
+        break;
+    case cmModeChanged:
+        Connector_->SetPenMode(ModeSwitch_->Mode());
+        break;
+    case cmDeleteKey:
+        Connector_->StepBack();
+        break;
+    case cmSelectKey:
+        Connector_->SwitchCandidate();
+        break;
+    case cmBackspace:
+        Sender_->SendKey(VK_BACK);
+        break;
+    case cmSpace:
+        Sender_->SendKey(VK_SPACE);
+        break;
+    case cmEnter:
+    case cmEnterAlt:
+        Sender_->SendKey(VK_RETURN);
+        break;
+    case cmDelete:
+        Sender_->SendKey(VK_DELETE);
+        break;
+    case cmToggleMode:
+        ToggleMode();
+        break;
+    case cmExitAlt:
+    case cmExitMenu:
+        RaiseCommand(cmExit);
+        break;
+    default:
+        RaiseCommand(Code);
+    }
+}
+
+void TMainObj::ApplySettings() {
+    const TPadIni& s = *Settings_;
+    Connector_->Association = s.LianXiang();
+    Connector_->SetAutoHide(s.AutoHide());
+    Sender_->SetVoiceVerify(s.VoiceCorrect());
+    Sender_->SetRoute(s.TextRoute() == TTextRoute::Clipboard ? TextRoute::Clipboard : TextRoute::Direct);
+    recog_->Engine().SetRecogRange(s.GetRRange());
+    recog_->Engine().SetRecogInterval(s.PenUpTime());
+    ApplyPen(sign_->Pen(), s);
+    ApplyPen(recog_->Ink(), s);
+    sign_->ApplySignParams(s.SignBackColor(), s.SignShrinkScale());
+}
+
+void TMainObj::ShowAboutBox() {
+    RaiseCommand(cmDialogOpen);
+    outside_.Dialogs.ShowAboutModal();
+    RaiseCommand(cmDialogClosed);
+}
+
+void TMainObj::ShowAbout() {
+    Connector_->PutCommand(cmHideCandidates);
+    ShowAboutBox();
+    Connector_->PutCommand(cmShowCandidates);
+}
+
+void TMainObj::ShowSettings() {
+    Connector_->PutCommand(cmHideCandidates);
+    RaiseCommand(cmDialogOpen);
+    if (outside_.Dialogs.ShowSettingsModal(*Settings_)) ApplySettings();
+    RaiseCommand(cmDialogClosed);
+    Connector_->PutCommand(cmShowCandidates);
+}
+
+void TMainObj::EnterSignature() {
+    Connector_->PutCommand(cmHideCandidates);
+    ModeSwitch_->SetMode(TMainReceiver::kSignature);
+    // Also when signature mode was on already: the screen is captured afresh.
+    sign_->ShowSurface();
+}
+
+void TMainObj::SetLayout(std::uint8_t Letter) {
+    if (!ModeSwitch_) return;
+    ModeSwitch_->LayoutLetter = Letter;
+    ModeSwitch_->LoadKeys("Setting.dat");
+}
+
+void TMainObj::ToggleMode() {
+    ModeSwitch_->SetMode(ModeSwitch_->Mode() == TMainReceiver::kHandwriting ? TMainReceiver::kMouse
+                                                                            : TMainReceiver::kHandwriting);
+}
+
+void TMainObj::ExecuteFunctionKey(int Code) {
+    const FunctionKeyAction* action = FindFunctionKeyAction(Code);
+    if (!action) return;
+    switch (action->Kind) {
+    case FunctionKeyKind::Key:
+        Sender_->SendKey(action->VirtualKey, action->Modifiers);
+        return;
+    case FunctionKeyKind::Send:
+        Sender_->SendText(action->Text);
+        return;
+    case FunctionKeyKind::Special:
+        break;
+    }
+    switch (action->Special) {
+    case FunctionKeySpecial::ToggleMode:
+        ToggleMode();
+        Connector_->SetPenMode(ModeSwitch_->Mode());
+        return;
+    case FunctionKeySpecial::Signature:
+        EnterSignature();
+        return;
+    case FunctionKeySpecial::WebBrowser: {
+        // A failure to start the browser or the mail program is not the user's concern here.
+        const std::string browser = outside_.Desktop.FindBrowser();
+        if (!browser.empty() && !platform::StartDetached(browser, {}))
+            platform::LogWarning("core", "cannot start the web browser " + browser);
+        return;
+    }
+    case FunctionKeySpecial::Mail:
+        outside_.Desktop.OpenUrl("mailto:");
+        return;
+    case FunctionKeySpecial::None:
+        return;
+    }
+}
+
+} // namespace scribo

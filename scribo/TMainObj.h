@@ -1,0 +1,92 @@
+#pragma once
+
+#include "candidates/TUIConnector.h"
+#include "scribo/TMainDialogs.h"
+#include "core/TMainReceiver.h"
+#include "core/TRootReceiver.h"
+#include "output/TIMESend.h"
+#include "penfunc/TAuxKeys.h"
+#include "penfunc/TSignMainRcv.h"
+#include "penfunc/TSimMouseReceiver.h"
+#include "platform/DesktopActions.h"
+#include "platform/PointerOutput.h"
+#include "platform/VolumeMixer.h"
+#include "recog/TRecogReceiver.h"
+#include "settings/TPadIni.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace scribo {
+
+// Everything outside the receiver tree that the root and its parts reach; all of it must
+// outlive the root.
+struct TMainObjOutside {
+    platform::EventLoop& Loop;
+    TIMESend::Outside Sender;
+    platform::PointerOutput& Pointer;
+    platform::VolumeMixer& Mixer;
+    platform::DesktopActions& Desktop;
+    CandidateWindowFactory& CandidateWindows;
+    SignModePlatform SignMode;
+    // The live ink of handwriting mode.
+    std::function<std::unique_ptr<TFrontSign>()> MakeInk;
+    TMainDialogs& Dialogs;
+    // Shows an error the user should know of without stopping what goes on (a damaged settings
+    // file: its values are replaced by the initial ones and writing goes on).
+    std::function<void(const std::string& message)> ShowError;
+    // Data files (engine, dictionary, key definitions, association files); the program folder
+    // when empty.
+    std::string Folder;
+    // What the references above point into, when the root is to keep it alive: released after
+    // every part of the root is gone.
+    std::shared_ptr<void> Owned;
+};
+
+// The root of the receiver tree: owns the text sender, the pen settings, the mode switch, the
+// candidate coordinator and the auxiliary keys; executes the commands that concern the whole
+// program (edit keys, dialogs, signature mode, function keys) and passes the rest up to the main
+// form.
+class TMainObj : public TRootReceiver {
+public:
+    explicit TMainObj(TMainObjOutside outside);
+    ~TMainObj() override;
+
+    void Reset() override;
+    void PutPoint(int X, int Y, int State) override;
+    void PutCommand(int Code) override;
+
+    void ApplySettings();
+    void ShowAbout();
+    void ShowAboutBox() override;
+    void ShowSettings();
+    void EnterSignature();
+    void SetLayout(std::uint8_t Letter) override;
+    void ExecuteFunctionKey(int Code);
+
+    TIMESend& Sender() { return *Sender_; }
+    TPadIni& Settings() { return *Settings_; }
+    TMainReceiver& ModeSwitch() { return *ModeSwitch_; }
+    TUIConnector& Connector() { return *Connector_; }
+    TAuxKeys& AuxKeys() { return *AuxKeys_; }
+    TRecogReceiver& RecogReceiver() { return *recog_; }
+    TSimMouseReceiver& MouseReceiver() { return *mouse_; }
+    TSignMainRcv& SignReceiver() { return *sign_; }
+
+private:
+    void ToggleMode();
+
+    TMainObjOutside outside_;
+    std::unique_ptr<TIMESend> Sender_;
+    std::unique_ptr<TMainReceiver> ModeSwitch_;
+    std::unique_ptr<TUIConnector> Connector_;
+    std::unique_ptr<TPadIni> Settings_;
+    std::unique_ptr<TAuxKeys> AuxKeys_;
+    // The mode receivers as they are, for the settings; owned by ModeSwitch_.
+    TSimMouseReceiver* mouse_ = nullptr;
+    TRecogReceiver* recog_ = nullptr;
+    TSignMainRcv* sign_ = nullptr;
+};
+
+} // namespace scribo

@@ -1,0 +1,132 @@
+#include "scribo/app/Assembly.h"
+
+#include "candidates/forms/QtCandidateWindowFactory.h"
+#include "scribo/TMainObj.h"
+#include "scribo/app/ScriboDialogs.h"
+#include "ink/render/TFrontSign.h"
+#include "penfunc/forms/QtSignWindows.h"
+#include "platform/HidDeviceControllerFactory.h"
+#include "platform/SoundDevices.h"
+#include "platform/alsa/AlsaVolumeMixer.h"
+#include "platform/messagechannel/SocketMessagePoster.h"
+#include "platform/qt/ImageCanvas.h"
+#include "platform/qt/QtDesktopActions.h"
+#include "platform/qt/QtPictureClipboard.h"
+#include "platform/qt/QtScreen.h"
+#include "platform/qtapp/GuardedApplication.h"
+#include "platform/virtualhid/ChainedHidDeviceController.h"
+#include "platform/x11/X11Bell.h"
+#include "platform/x11/X11ClipboardText.h"
+#include "platform/x11/X11KeySynthesizer.h"
+#include "platform/x11/X11OverlayWindow.h"
+#include "platform/x11/XTestPointer.h"
+#include "settings/forms/Tsplashform.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace scribo::app {
+
+Options ParseOptions(const QStringList& arguments) {
+    Options options;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == "--no-splash") options.splash = false;
+        else if (argument == "--pad") options.pad = true;
+    }
+    return options;
+}
+
+std::unique_ptr<QWidget> ShowSplash() {
+    auto splash = std::make_unique<Tsplashform>();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        splash->FitScreenHeight(screen->geometry().height());
+        splash->move(screen->geometry().center() - splash->rect().center());
+    }
+    splash->show();
+    // Painted now: no events are handled until the splash goes.
+    QApplication::processEvents();
+    splash->repaint();
+    QApplication::processEvents();
+    return splash;
+}
+
+namespace {
+
+// With the writing pad the ink shows on the pad; the full-screen ink would map the pad's writing
+// area onto the whole screen. The overlay is then a canvas nobody sees.
+class UnseenOverlay : public platform::OverlayWindow {
+public:
+    explicit UnseenOverlay(const platform::Screen& screen) : canvas_(screen.ScreenSize()) {}
+    platform::Canvas& GetCanvas() override { return canvas_; }
+    void PlaceTopmost(const platform::Rect&) override {}
+    void ShowWithoutActivating() override {}
+    void Hide() override {}
+    bool IsShown() const override { return false; }
+    void SetShape(std::span<const platform::Rect>) override {}
+
+private:
+    platform::qt::ImageCanvas canvas_;
+};
+
+// Everything of the desktop the receivers reach, made before the root and gone after it.
+struct DesktopParts {
+    explicit DesktopParts(platform::EventLoop& loop) : poster(loop) {}
+
+    platform::qt::QtScreen screen;
+    platform::qt::ImageBitmapFactory bitmaps;
+    platform::x11::X11KeySynthesizer keys;
+    platform::x11::X11ClipboardText clipboard;
+    platform::x11::X11Bell bell;
+    platform::messagechannel::SocketMessagePoster poster;
+    platform::x11::XTestPointer pointer;
+    platform::alsa::AlsaVolumeMixer mixer;
+    platform::qt::QtDesktopActions desktop;
+    platform::qt::QtPictureClipboard pictures;
+    forms::QtCandidateWindowFactory candidateWindows;
+    QtSignWindows signWindows;
+    ScriboDialogs dialogs;
+};
+
+TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopParts> parts, bool padInUse) {
+    DesktopParts& p = *parts;
+    return TMainObjOutside{
+            .Loop = loop,
+            .Sender = {p.keys, p.clipboard, loop, {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}}},
+            .Pointer = p.pointer,
+            .Mixer = p.mixer,
+            .Desktop = p.desktop,
+            .CandidateWindows = p.candidateWindows,
+            .SignMode = {p.screen, p.bitmaps, p.pictures, p.signWindows, {}},
+            .MakeInk = [&p, padInUse]() -> std::unique_ptr<TFrontSign> {
+                if (padInUse) return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>(p.screen));
+                return std::make_unique<TFrontSign>(p.screen, p.bitmaps,
+                                                    std::make_unique<platform::x11::X11OverlayWindow>(p.screen));
+            },
+            .Dialogs = p.dialogs,
+            .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
+            .Folder = {},
+            .Owned = std::move(parts),
+        };
+}
+
+} // namespace
+
+std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::EventLoop& loop, const Options& options,
+                                                                 std::unique_ptr<platform::HidDeviceController> pad) {
+    if (pad && options.pad) return pad;
+    const char* choice = std::getenv("SCRIBO_TABLET");
+    // The simulator connects only after the pad controller has looked, so a pad beside it would
+    // always win: the simulator is used alone.
+    if (!pad || (choice && std::string_view(choice).starts_with("virtual"))) return platform::CreateHidDeviceController(loop);
+    return std::make_unique<platform::virtualhid::ChainedHidDeviceController>(platform::CreateHidDeviceController(loop),
+                                                                              std::move(pad));
+}
+
+std::unique_ptr<TRootReceiver> BuildRoot(platform::EventLoop& loop, const Options& options) {
+    return std::make_unique<TMainObj>(MakeOutside(loop, std::make_shared<DesktopParts>(loop), options.padInUse));
+}
+
+} // namespace scribo::app

@@ -1,0 +1,210 @@
+#include "core/CommandCodes.h"
+#include "scribo/TDarOdoroMain.h"
+#include "pad/PadController.h"
+#include "pad/tests/FakeHid.h"
+#include "platform/Exception.h"
+#include "platform/fake/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace scribo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeHidController;
+using testing::FakeHidDevice;
+using Journal = std::vector<std::string>;
+
+class JournalingRoot : public TRootReceiver {
+public:
+    explicit JournalingRoot(Journal& journal) : journal_(journal) {}
+    void PutPoint(int X, int Y, int State) override {
+        journal_.push_back("point " + std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(State));
+    }
+    void PutCommand(int Code) override { journal_.push_back("command " + std::to_string(Code)); }
+    void SetLayout(std::uint8_t Letter) override { journal_.push_back(std::string("layout '") + char(Letter) + "'"); }
+    void ShowAboutBox() override { journal_.push_back("about"); }
+
+private:
+    Journal& journal_;
+};
+
+const char* kRecord = "[Calibration]\nLeft=200\nTop=300\nRight=1224\nBottom=1324\nLayoutType=Q\n";
+
+// The main form over a fake tablet on the manual clock, with a positioning tool that may write a
+// calibration record, and a configuration folder of its own.
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config_ = fs::temp_directory_path() / ("scribo-mainform-" + std::to_string(::getpid()));
+        fs::remove_all(config_);
+        fs::create_directories(config_);
+        setenv("SCRIBO_CONFIG_HOME", config_.c_str(), 1);
+        auto fake = std::make_unique<FakeHidController>();
+        hid_ = fake.get();
+        pad_ = std::make_unique<TPadController>(std::move(fake), [](int) {});
+    }
+    void TearDown() override {
+        form_.reset();
+        fs::remove_all(config_);
+    }
+
+    void Create() {
+        TMainFormHost host;
+        host.CreateRoot = [this]() -> std::unique_ptr<TRootReceiver> {
+            if (rootFails_) throw Exception("TRecog Init GLYPHEX Error");
+            return std::make_unique<JournalingRoot>(journal_);
+        };
+        host.RunPositioningTool = [this] {
+            journal_.push_back("positioning");
+            if (toolDuring_) toolDuring_();
+            if (toolWrites_) WriteRecord();
+        };
+        host.SetTray = [this](int index, const std::string& hint) { journal_.push_back("tray " + std::to_string(index) + " " + hint); };
+        host.SetTrayMenuAutoPopup = [this](bool on) { journal_.push_back(on ? "menu auto" : "menu manual"); };
+        host.ShowError = [this](const std::string& message) { journal_.push_back("error " + message); };
+        host.Close = [this] { journal_.push_back("close"); };
+        form_ = std::make_unique<TDarOdoroMain>(clock_, *pad_, std::move(host));
+    }
+    void WriteRecord() { std::ofstream(config_ / kCalibrationFileName) << kRecord; }
+    FakeHidDevice& PlugFef3() { return hid_->Plug(std::make_unique<FakeHidDevice>(0x04B4, 0xFEF3)); }
+    FakeHidDevice& Plug6370WithArea() {
+        auto device = std::make_unique<FakeHidDevice>(0x08F2, 0x6370);
+        device->SetArea(200, 300, 1224, 1324);
+        return hid_->Plug(std::move(device));
+    }
+    Journal Take() { return std::exchange(journal_, {}); }
+    bool Has(const Journal& journal, const std::string& entry) {
+        return std::find(journal.begin(), journal.end(), entry) != journal.end();
+    }
+
+    fs::path config_;
+    platform::fake::ManualClock clock_;
+    FakeHidController* hid_ = nullptr;
+    std::unique_ptr<TPadController> pad_;
+    std::unique_ptr<TDarOdoroMain> form_;
+    Journal journal_;
+    bool rootFails_ = false;
+    bool toolWrites_ = true;
+    std::function<void()> toolDuring_;
+};
+
+TEST_F(MainForm, TabletWithoutRecordRunsThePositioningToolThenEnablesInput) {
+    Create();
+    PlugFef3();
+    EXPECT_FALSE(form_->Root()->Enabled);
+    Take();
+    clock_.Advance(300);
+    EXPECT_EQ(Take(), (Journal{"positioning", "layout 'Q'", "command 107"}));
+    EXPECT_TRUE(form_->Root()->Enabled);
+    EXPECT_FALSE(form_->StarTimer().IsActive());
+    EXPECT_EQ(form_->Calibration().Left, 200);
+}
+
+TEST_F(MainForm, PositioningToolLeavingNoRecordEndsTheProgram) {
+    toolWrites_ = false;
+    Create();
+    PlugFef3();
+    Take();
+    clock_.Advance(300);
+    EXPECT_EQ(Take(), (Journal{"positioning", "close"}));
+    EXPECT_FALSE(form_->Root()->Enabled);
+}
+
+TEST_F(MainForm, SelfCalibratedTabletSkipsPositioningAndPassesRawPoints) {
+    Create();
+    auto& tablet = Plug6370WithArea();
+    (void)tablet;
+    EXPECT_TRUE(form_->SelfCalibrated());
+    clock_.Advance(300);
+    const Journal journal = Take();
+    EXPECT_FALSE(Has(journal, "positioning"));
+    EXPECT_TRUE(Has(journal, "layout ' '"));
+    EXPECT_TRUE(form_->Root()->Enabled);
+    form_->PadCom1PadEvent(700, 900, 0);
+    EXPECT_EQ(Take(), Journal{"point 700,900 0"});
+}
+
+TEST_F(MainForm, StoredRecordMapsPointsIntoTheWritingArea) {
+    WriteRecord();
+    Create();
+    Take();
+    form_->PadCom1PadEvent(1224, 1324, 0);
+    form_->PadCom1PadEvent(1600, 700, 0);  // beyond the tablet: dropped
+    EXPECT_EQ(Take(), Journal{"point 1024,1024 0"});
+}
+
+TEST_F(MainForm, StartTimerWaitsWhileThePositioningToolRuns) {
+    Create();
+    toolDuring_ = [this] {
+        clock_.Advance(300);  // the start timer fires during the wait: it must not start a second run
+        clock_.Advance(300);
+    };
+    PlugFef3();
+    Take();
+    clock_.Advance(300);
+    const Journal journal = Take();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "positioning"), 1);
+    EXPECT_TRUE(form_->Root()->Enabled);
+}
+
+TEST_F(MainForm, DetachDisablesInputAndHidesTheCandidates) {
+    WriteRecord();
+    Create();
+    auto& tablet = PlugFef3();
+    clock_.Advance(300);
+    Take();
+    hid_->Unplug(tablet);
+    EXPECT_EQ(Take(), (Journal{"tray 2 没有连接手写笔硬件！", "command 106"}));
+    EXPECT_FALSE(form_->Root()->Enabled);
+}
+
+TEST_F(MainForm, CommandsTheMainFormHandles) {
+    WriteRecord();
+    Create();
+    Take();
+    for (int code : {cmDialogOpen, cmDialogClosed, 114, cmSendText}) form_->HandleCommand(code);
+    EXPECT_EQ(Take(), (Journal{"menu manual", "menu auto"}));
+
+    form_->HandleCommand(cmPositionKeys);  // forced even though a record exists
+    EXPECT_EQ(Take(), (Journal{"positioning", "layout 'Q'"}));
+
+    form_->N1Click();
+    clock_.Advance(299);
+    EXPECT_TRUE(Take().empty());
+    clock_.Advance(1);
+    EXPECT_EQ(Take(), Journal{"close"});
+    EXPECT_EQ(form_->Root(), nullptr);
+    form_->PadCom1PadEvent(500, 500, 0);  // after the end: dropped
+}
+
+TEST_F(MainForm, SeedRefusedTwiceIsShownAndInputStaysOff) {
+    Create();
+    auto device = std::make_unique<FakeHidDevice>(0x08F2, 0x6370);  // no stored area: needs a record
+    auto& tablet = hid_->Plug(std::move(device));
+    tablet.failingSets = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    Take();
+    clock_.Advance(300);
+    const Journal journal = Take();
+    EXPECT_TRUE(Has(journal, "error set seed error")) << ::testing::PrintToString(journal);
+    EXPECT_FALSE(form_->Root()->Enabled);
+}
+
+TEST_F(MainForm, RootThatCannotBeBuiltLeavesOnlyTheTray) {
+    rootFails_ = true;
+    Create();
+    PlugFef3();
+    clock_.Advance(1000);
+    EXPECT_EQ(Take(), (Journal{"tray 2 没有连接手写笔硬件！", "error TRecog Init GLYPHEX Error"}));
+    EXPECT_EQ(form_->Root(), nullptr);
+}
+
+} // namespace
+} // namespace scribo

@@ -1,0 +1,158 @@
+// The root of the receiver tree with every part under it, the real engine and dictionary, fed
+// through the main form and the pad controller from a fake tablet.
+
+#include "core/CommandCodes.h"
+#include "scribo/tests/ScriboRig.h"
+#include "ink/InkLines.h"
+#include "recog/SampleLayout.h"
+#include "platform/Gbk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scribo::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The log lines without their time stamps.
+Lines Untimed(Lines lines) {
+    for (auto& line : lines) line.erase(0, line.find(' ') + 1);
+    return lines;
+}
+
+class MainObj : public ::testing::Test {
+protected:
+    void SetUp() override {
+        samples_ = ReadInkLines(SCRIBO_INK_SAMPLES);
+        ASSERT_TRUE(samples_) << SCRIBO_INK_SAMPLES;
+        ASSERT_NE(rig_.Root(), nullptr) << ::testing::PrintToString(rig_.Errors);
+        rig_.Plug(RigTablet::Plain);
+        ASSERT_TRUE(rig_.Root()->Enabled);
+    }
+
+    // Writes the samples side by side in the middle of the area; with stop set, the pen stays on
+    // the tablet after that many points of the last stroke.
+    void Write(const std::vector<std::string>& labels, int stopAfter = -1) {
+        std::vector<const InkSample*> written;
+        for (const auto& label : labels) {
+            auto it = std::find_if(samples_->begin(), samples_->end(), [&](const InkSample& s) { return s.Label == label; });
+            ASSERT_NE(it, samples_->end()) << label;
+            written.push_back(&*it);
+        }
+        const auto strokes = LayOutSideBySide(written, 300, 6, {160, 250}, 900);
+        for (std::size_t s = 0; s < strokes.size(); ++s) {
+            int n = 0;
+            for (const InkPoint& p : strokes[s].Points) {
+                if (s + 1 == strokes.size() && n++ == stopAfter) return;
+                rig_.PenAt(p.X, p.Y);
+            }
+            rig_.PenAway();
+        }
+    }
+    void WaitForRecognition() { rig_.Clock.Advance(rig_.Root()->RecogReceiver().Engine().RecogInterval()); }
+
+    ScriboRig rig_;
+    std::optional<std::vector<InkSample>> samples_;
+};
+
+TEST_F(MainObj, WrittenCharactersAreTypedWithTheirCandidatesShownOnEitherTablet) {
+    for (RigTablet tablet : {RigTablet::Plain, RigTablet::SelfMapping, RigTablet::Scrambled}) {
+        SCOPED_TRACE(static_cast<int>(tablet));
+        rig_.Plug(tablet);
+        rig_.ForgetRecords();
+        Write({"木", "口"});
+        EXPECT_EQ(rig_.Keys.Typed, "") << "nothing before the pen-up pause";
+        WaitForRecognition();
+        EXPECT_EQ(rig_.Keys.Typed, "木口");
+        EXPECT_TRUE(std::any_of(rig_.Windows.begin(), rig_.Windows.end(),
+                                [](const std::string& line) { return line.starts_with("main 口"); }))
+                << ::testing::PrintToString(rig_.Windows);
+    }
+}
+
+TEST_F(MainObj, CommandsDoWhatTheDispatchTableSays) {
+    const std::map<int, Lines> cases = {
+        {cmBackspace, {"key 8 down", "key 8 up"}},
+        {cmEnterAlt, {"key 13 down", "key 13 up"}},
+        {cmFnSend, {"key 18 down", "key 83 down", "key 83 up", "key 18 up"}},  // Alt+S
+        {cmFnComma, {"type ，"}},
+        {cmPaste, {"key 17 down", "key 86 down", "key 86 up", "key 17 up"}},  // Ctrl+V
+    };
+    for (const auto& [code, lines] : cases) {
+        SCOPED_TRACE(code);
+        rig_.Log.Take();
+        rig_.Root()->PutCommand(code);
+        rig_.Clock.Advance(1000);  // keys go out paced by the sender's timer
+        EXPECT_EQ(Untimed(rig_.Log.Take()), lines);
+    }
+    rig_.Root()->PutCommand(cmSettingsButton);
+    rig_.Root()->PutCommand(cmAboutMenu);
+    EXPECT_EQ(rig_.Dialogs.SettingsShown, 1);
+    EXPECT_EQ(rig_.Dialogs.Abouts, 1);
+}
+
+TEST_F(MainObj, TabletKeysStepBackAndSwitchTheCandidate) {
+    Write({"木", "口"});
+    WaitForRecognition();
+    rig_.Log.Take();
+    rig_.TapKeys(0x01);  // delete: back over 口
+    rig_.Clock.Advance(100);
+    EXPECT_EQ(Untimed(rig_.Log.Take()), (Lines{"key 8 down", "key 8 up"}));
+    rig_.TapKeys(0x02);  // select: 木's second candidate, typed again after the retype delay
+    rig_.Clock.Advance(1000);
+    const Lines lines = Untimed(rig_.Log.Take());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.back().starts_with("type ")) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines.back(), "type 木口");
+}
+
+TEST_F(MainObj, SwitchKeyTurnsThePenIntoAMouseAndBack) {
+    rig_.TapKeys(0x04);
+    EXPECT_EQ(rig_.Root()->ModeSwitch().Mode(), TMainReceiver::kMouse);
+    rig_.PenAt(500, 500);
+    rig_.PenAt(501, 501);
+    rig_.PenAway();
+    rig_.PenAway();
+    rig_.Clock.Advance(1000);
+    // The switch key's release arrives in mouse mode, where the tablet keys are mouse buttons.
+    EXPECT_EQ(rig_.Pointer.Events, (Lines{"buttons 64", "move 1,1", "buttons 2", "buttons 4"}));
+    EXPECT_EQ(rig_.Keys.Typed, "") << "no ink is recognised in mouse mode";
+
+    rig_.TapKeys(0x04);
+    EXPECT_EQ(rig_.Root()->ModeSwitch().Mode(), TMainReceiver::kHandwriting);
+    Write({"木"});
+    WaitForRecognition();
+    EXPECT_EQ(rig_.Keys.Typed, "木");
+}
+
+TEST_F(MainObj, UnplugInTheMiddleOfAStrokeKeepsWhatWasTypedAndHoldsNoKey) {
+    Write({"木"});
+    WaitForRecognition();
+    ASSERT_EQ(rig_.Keys.Typed, "木");
+
+    rig_.PenAt(300, 300, 0x03);  // delete and select held with the pen down
+    Write({"口"}, 10);
+    rig_.Unplug();
+    EXPECT_FALSE(rig_.Root()->Enabled);
+    rig_.Clock.Advance(60'000);
+
+    rig_.Plug(RigTablet::Plain);
+    rig_.PenAway();
+    Write({"口"});
+    WaitForRecognition();
+    EXPECT_EQ(rig_.Keys.Typed, "木口") << "neither lost nor stepped back by the keys held at the unplug";
+    std::map<std::string, int> held;
+    for (const std::string& line : Untimed(rig_.Log.Take())) {
+        if (line.starts_with("key ") && line.ends_with(" down")) ++held[line.substr(4, line.size() - 9)];
+        if (line.starts_with("key ") && line.ends_with(" up")) --held[line.substr(4, line.size() - 7)];
+    }
+    for (const auto& [key, count] : held) EXPECT_EQ(count, 0) << "key " << key;
+}
+
+} // namespace
+} // namespace scribo::testing
