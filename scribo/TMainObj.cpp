@@ -168,7 +168,7 @@ void TMainObj::ApplySettings() {
     Connector_->Association = s.LianXiang();
     Connector_->SetAutoHide(s.AutoHide());
     Sender_->SetVoiceVerify(s.VoiceCorrect());
-    Sender_->SetRoute(s.TextRoute() == TTextRoute::Clipboard ? TextRoute::Clipboard : TextRoute::Direct);
+    Sender_->SetRoute(s.TextRoute());
     recog_->Engine().SetRecogRange(s.GetRRange());
     recog_->Engine().SetRecogInterval(s.PenUpTime());
     ApplyPen(sign_->Pen(), s);

@@ -95,9 +95,10 @@ const TPadIni::SettingKey* TPadIni::Keys(std::size_t& count) {
              return true;
          }},
         {kSystem, "TextRoute", nullptr,
-         [](const TPadIni& p) { return std::string(p.textRoute_ == TTextRoute::Clipboard ? "CLIPBOARD" : "DIRECT"); },
+         [](const TPadIni& p) { return std::string(TextRouteName(p.textRoute_)); },
          [](TPadIni& p, const std::string& t) {
-             p.textRoute_ = t == "CLIPBOARD" ? TTextRoute::Clipboard : TTextRoute::Direct;
+             // A name no route has types directly, as the file has always been read.
+             p.textRoute_ = TextRouteFromName(t).value_or(TextRoute::Direct);
              return true;
          }},
         {kWorkArea, "Top", kInteger, [](const TPadIni& p) { return std::to_string(p.topPos_); },
@@ -138,7 +139,7 @@ void TPadIni::SetDefaults() {
     voiceCorrect_ = true;
     lianXiang_ = true;
     autoHide_ = true;
-    textRoute_ = TTextRoute::Direct;
+    textRoute_ = kDefaultTextRoute;
     topPos_ = 150;
     leftPos_ = 150;
     bottomPos_ = 1050;

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "ink/render/TSignStyle.h"
+#include "output/TextRoute.h"
 #include "platform/Colour.h"
 #include "settings/TAnIniFile.h"
 
 namespace scribo {
-
-// How typed text reaches the focused application: synthesised keys, or the clipboard and a
-// paste (for applications that drop synthesised characters).
-enum class TTextRoute { Direct, Clipboard };
 
 // Bits of the recognition range, as the engine takes them.
 inline constexpr int kRangeDigits = 0x01;
@@ -56,8 +53,9 @@ public:
     void SetLianXiang(bool on) { lianXiang_ = on; }
     bool AutoHide() const { return autoHide_; }
     void SetAutoHide(bool on) { autoHide_ = on; }
-    TTextRoute TextRoute() const { return textRoute_; }
-    void SetTextRoute(TTextRoute route) { textRoute_ = route; }
+    // Qualified: inside the class the plain name is this accessor.
+    scribo::TextRoute TextRoute() const { return textRoute_; }
+    void SetTextRoute(scribo::TextRoute route) { textRoute_ = route; }
 
     // The five recognition-range switches are views on the range bits. Traditional Chinese
     // brings simplified Chinese with it when switched on, and leaves it when switched off.
@@ -99,7 +97,7 @@ private:
     bool voiceCorrect_ = false;
     bool lianXiang_ = false;
     bool autoHide_ = false;
-    TTextRoute textRoute_ = TTextRoute::Direct;
+    scribo::TextRoute textRoute_ = kDefaultTextRoute;
     int topPos_ = 0;
     int leftPos_ = 0;
     int bottomPos_ = 0;

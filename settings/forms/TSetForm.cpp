@@ -149,8 +149,8 @@ void TSetForm::BuildControls() {
     textRoute_ = new QButtonGroup(this);
     auto* direct = Named(new QRadioButton(QString::fromUtf8("直接输入")), "TextRouteDirect");
     auto* clipboard = Named(new QRadioButton(QString::fromUtf8("剪贴板粘贴")), "TextRouteClipboard");
-    textRoute_->addButton(direct, static_cast<int>(TTextRoute::Direct));
-    textRoute_->addButton(clipboard, static_cast<int>(TTextRoute::Clipboard));
+    textRoute_->addButton(direct, static_cast<int>(TextRoute::Direct));
+    textRoute_->addButton(clipboard, static_cast<int>(TextRoute::Clipboard));
     routeLayout->addWidget(direct);
     routeLayout->addWidget(clipboard);
     autoStart_ = Named(new QCheckBox(QString::fromUtf8("登录时自动启动")), "AutoStart");
@@ -208,7 +208,7 @@ void TSetForm::StoreControls() {
     for (const RangeItem& item : kRangeItems) std::invoke(item.write, *settings_, (*box++)->isChecked());
     settings_->SetLianXiang(lianXiang_->isChecked());
     settings_->SetAutoHide(autoHide_->isChecked());
-    if (textRoute_->checkedId() >= 0) settings_->SetTextRoute(static_cast<TTextRoute>(textRoute_->checkedId()));
+    if (textRoute_->checkedId() >= 0) settings_->SetTextRoute(static_cast<TextRoute>(textRoute_->checkedId()));
     settings_->SaveSettings();
     std::string error;
     if (autoStart_->isChecked() != IsAutostartEnabled() && !SetAutostart(autoStart_->isChecked(), &error)) {

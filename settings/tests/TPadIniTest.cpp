@@ -68,7 +68,7 @@ TEST_F(PadIni, FirstRunWritesTheInitialFileAndLoadsTheInitialValues) {
     EXPECT_EQ(settings.PenColor(), 0xFF0000u);
     EXPECT_TRUE(settings.RainBowPen() && settings.VoiceCorrect() && settings.LianXiang() && settings.AutoHide());
     EXPECT_EQ(settings.SignStyle(), TSignStyle::ssMaobi);
-    EXPECT_EQ(settings.TextRoute(), TTextRoute::Direct);
+    EXPECT_EQ(settings.TextRoute(), TextRoute::Direct);
     EXPECT_EQ(settings.TopPos() + settings.LeftPos(), 300);
     EXPECT_EQ(settings.BottomPos() + settings.RightPos(), 2100);
     EXPECT_EQ(settings.SignBackColor(), 0xFFFFFFu);
@@ -106,6 +106,8 @@ TEST_F(PadIni, LoadedValuesAreClampedAndConverted) {
         {"SignStyle", "SignStyle=7", [](const TPadIni& p) { return int(p.SignStyle()); }, 1},
         {"TextRoute", "TextRoute=CLIPBOARD", [](const TPadIni& p) { return int(p.TextRoute()); }, 1},
         {"TextRoute", "TextRoute=paste", [](const TPadIni& p) { return int(p.TextRoute()); }, 0},
+        {"TextRoute", "TextRoute=clipboard", [](const TPadIni& p) { return int(p.TextRoute()); }, 0},
+        {"TextRoute", "TextRoute=", [](const TPadIni& p) { return int(p.TextRoute()); }, 0},
     };
     for (const auto& c : cases) {
         Loaded(InitialWith(c.key, c.line));

@@ -65,7 +65,7 @@ TEST_F(SetForm, ShowsEverySettingAndOkWithoutChangesKeepsThemAll) {
     settings_->SetRRangeSChinese(false);
     settings_->SetRRangeZIMU(true);
     settings_->SetRRangeFUHAO(true);
-    settings_->SetTextRoute(TTextRoute::Clipboard);
+    settings_->SetTextRoute(TextRoute::Clipboard);
     settings_->SaveSettings();
     ASSERT_TRUE(SetAutostart(true));
     const std::string saved = File();
@@ -131,7 +131,7 @@ TEST_F(SetForm, OkStoresEveryControlAndSavesAtOnce) {
     EXPECT_FALSE(settings_->VoiceCorrect() || settings_->LianXiang() || settings_->AutoHide() || settings_->RainBowPen());
     EXPECT_EQ(settings_->SignStyle(), TSignStyle::ssNormal);
     EXPECT_EQ(settings_->GetRRange(), 0x61);
-    EXPECT_EQ(settings_->TextRoute(), TTextRoute::Clipboard);
+    EXPECT_EQ(settings_->TextRoute(), TextRoute::Clipboard);
     const std::string file = File();
     for (const char* line : {"\nPenWidth=10\n", "\nPenUpTime=2000\n", "\nPenColor=$00030201\n", "\nRRange=97\n",
                              "\nVoiceCorrect=FALSE\n", "\nSignStyle=0\n", "\nTextRoute=CLIPBOARD\n"}) {
