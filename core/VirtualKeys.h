@@ -3,12 +3,17 @@
 #include <cstdint>
 
 // Keys travel through the logic as Windows virtual-key numbers: the data definition file and the
-// auxiliary key file are written in them. The text sender maps them to X keysyms at the edge.
+// auxiliary key file are written in them. The text sender hands them to the key synthesizer, which
+// maps them to X keysyms at the edge. The one list of their names: add a key here, not beside
+// its user.
 
 namespace scribo {
 
 inline constexpr std::uint8_t VK_BACK = 0x08;
 inline constexpr std::uint8_t VK_RETURN = 0x0D;
+inline constexpr std::uint8_t VK_SHIFT = 0x10;
+inline constexpr std::uint8_t VK_CONTROL = 0x11;
+inline constexpr std::uint8_t VK_MENU = 0x12;  // Alt
 inline constexpr std::uint8_t VK_SPACE = 0x20;
 inline constexpr std::uint8_t VK_LEFT = 0x25;
 inline constexpr std::uint8_t VK_UP = 0x26;

@@ -17,19 +17,16 @@ struct Modifier {
     int Bit;
     int VirtualKey;
 };
-constexpr std::array<Modifier, 3> kModifiers{{{TIMESend::kCtrl, TIMESend::VK_CONTROL},
-                                               {TIMESend::kShift, TIMESend::VK_SHIFT},
-                                               {TIMESend::kAlt, TIMESend::VK_MENU}}};
+constexpr std::array<Modifier, 3> kModifiers{
+    {{ModCtrl, VK_CONTROL}, {ModShift, VK_SHIFT}, {ModAlt, VK_MENU}}};
 
 // The edit keys that are spoken, with their names.
 struct SpokenKey {
     int VirtualKey;
     std::string_view NameUtf8;
 };
-constexpr std::array<SpokenKey, 4> kSpokenKeys{{{TIMESend::VK_BACK, "退格"},
-                                                {TIMESend::VK_RETURN, "回车"},
-                                                {TIMESend::VK_SPACE, "空格"},
-                                                {TIMESend::VK_DELETE, "删除"}}};
+constexpr std::array<SpokenKey, 4> kSpokenKeys{
+    {{VK_BACK, "退格"}, {VK_RETURN, "回车"}, {VK_SPACE, "空格"}, {VK_DELETE, "删除"}}};
 
 // An ellipsis on its own is the half of the Chinese one, which takes two.
 const std::string& Ellipsis() {
@@ -121,7 +118,7 @@ void TIMESend::Paste(const std::string& utf8) {
     });
     // Counted from the moment V goes down: a clipboard manager that copies every new text at
     // once must not be taken for the target.
-    SynthesizeKey('V', kCtrl, [this] {
+    SynthesizeKey(VK_V, ModCtrl, [this] {
         fetchesBeforePaste_ = outside_.Clipboard.TextFetches();
         return clipboardHeld_;
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/VirtualKeys.h"
 #include "output/ConvertWidth.h"
 #include "output/KeyEventQueue.h"
 #include "output/TVocalis.h"
@@ -19,11 +20,6 @@ namespace scribo {
 // arrives after the texts and keys sent before it.
 class TIMESend {
 public:
-    // Modifier bits of SendKey.
-    static constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
-    // Windows virtual-key numbers used here.
-    static constexpr int VK_BACK = 0x08, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11, VK_MENU = 0x12,
-                         VK_SPACE = 0x20, VK_DELETE = 0x2E;
     // Between the events of one key: long enough for slow programs to see the modifiers down.
     static constexpr int kKeyPauseMs = 50;
     // How long a paste may take the target before the clipboard is given to the next text.
@@ -48,7 +44,7 @@ public:
 
     // Text in GBK: width conversion, spoken, then typed or pasted by the route.
     void SendText(std::string_view gbk);
-    // Key: a virtual-key number; modifiers: kShift | kAlt | kCtrl.
+    // Key: a virtual-key number (core/VirtualKeys.h); modifiers: ModShift | ModAlt | ModCtrl.
     void SendKey(int key, int modifiers = 0);
     // One backspace for each character of oldText (not spoken), then SendText(newText).
     void ReplaceLast(std::string_view oldText, std::string_view newText);

@@ -34,18 +34,18 @@ protected:
 };
 
 TEST_F(TIMESendTest, KeyPressesModifiersInTableOrderWithPausesAndReleasesInReverse) {
-    sender_.SendKey('S', TIMESend::kShift | TIMESend::kAlt | TIMESend::kCtrl);
+    sender_.SendKey(VK_S, ModShift | ModAlt | ModCtrl);
     EXPECT_THAT(Drain(), ElementsAre("0 key 17 down", "0 key 16 down", "0 key 18 down", "50 key 83 down",
                                      "100 key 83 up", "150 key 18 up", "150 key 16 up", "150 key 17 up"));
-    sender_.SendKey(TIMESend::VK_DELETE);
+    sender_.SendKey(VK_DELETE);
     EXPECT_THAT(Drain(), ElementsAre("3200 key 46 down", "3250 key 46 up"));
 }
 
 TEST_F(TIMESendTest, EditKeysAreSpokenOtherKeysAreNot) {
-    sender_.SendKey(TIMESend::VK_BACK);
+    sender_.SendKey(VK_BACK);
     EXPECT_EQ(poster_.SpokenBytes(TVocalis::kPanelCaption), Gbk("退格"));
     clock_.Advance(TVocalis::kThrottleMs);
-    sender_.SendKey(0x25);
+    sender_.SendKey(VK_LEFT);
     EXPECT_EQ(poster_.SpokenBytes(TVocalis::kPanelCaption), "");
 }
 

@@ -84,7 +84,7 @@ TEST_P(TextOutputOnX11, ReplacementTakesBackTheLastCharacters) {
 TEST_P(TextOutputOnX11, EditAndCursorKeysAct) {
     const auto field = StartFixture(true);
     SendText("abc");
-    for (int key : {0x25, 0x25, TIMESend::VK_DELETE, TIMESend::VK_SPACE, TIMESend::VK_RETURN, 0x27, 0x26})
+    for (int key : {VK_LEFT, VK_LEFT, VK_DELETE, VK_SPACE, VK_RETURN, VK_RIGHT, VK_UP})
         sender_.SendKey(key);
     SendText("z");
     // a|bc → a|c → a |c → "a \n|c" → "a \nc|" → up, to the same column of the first line.
@@ -112,7 +112,7 @@ TEST_P(TextOutputOnX11, TerminalReceivesDirectlyTypedText) {
     ASSERT_TRUE(RunUntil([&] { return fs::exists(ready); })) << "xterm did not come up";
     RunUntil([] { return false; }, 300); // the window manager hands it the focus
     SendText("中文 ok");
-    sender_.SendKey(TIMESend::VK_RETURN);
+    sender_.SendKey(VK_RETURN);
     EXPECT_EQ(TextOnceItIs(out, "中文 ok"), "中文 ok");
 }
 
