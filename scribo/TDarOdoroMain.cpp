@@ -3,6 +3,7 @@
 #include "core/CommandCodes.h"
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
+#include "pad/PadModels.h"
 #include "platform/Exception.h"
 #include "platform/Log.h"
 
@@ -60,7 +61,7 @@ void TDarOdoroMain::AttachedChanged(bool Value) {
     if (Value) {
         Attached_ = true;
         host_.SetTray(kTrayIconAttached, kHintAttached);
-        if (pad_.GetIdString() == kSelfCalibratedId) {
+        if (pad_.GetIdString() == kSelfMappingId) {
             SelfCalibrated_ = true;
             Root_->SetLayout(kBlankLayout);
         }

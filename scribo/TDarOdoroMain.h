@@ -33,8 +33,6 @@ class TDarOdoroMain {
 public:
     static constexpr int kStartDelayMs = 300;
     static constexpr int kEndDelayMs = 300;
-    // A tablet whose own memory holds its writing area reports this id and maps its own points.
-    static constexpr const char* kSelfCalibratedId = "1267_0701";
 
     // FormCreate: builds the root and binds the pad controller. An error while building the root
     // is shown and leaves the program running behind its tray icon without input.
