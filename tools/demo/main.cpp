@@ -4,6 +4,7 @@
 //   scribo-demo [ink-lines file] [characters to write]
 
 #include "ink/InkLines.h"
+#include "platform/Utf8.h"
 #include "recog/SampleLayout.h"
 #include "recog/TDataBuffer.h"
 
@@ -19,13 +20,11 @@ namespace {
 constexpr const char* kDefaultText = "明天中国人川";
 constexpr int kWritingArea = 1024;
 
+// One UTF-8 string per character, to match against the samples' labels.
 std::vector<std::string> Utf8Characters(const std::string& text) {
     std::vector<std::string> characters;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        characters.push_back(text.substr(i, length));
-        i += length;
+    for (char32_t c : platform::DecodeUtf8(text)) {
+        platform::AppendUtf8(characters.emplace_back(), c);
     }
     return characters;
 }

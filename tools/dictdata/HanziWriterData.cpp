@@ -1,5 +1,6 @@
 #include "tools/dictdata/HanziWriterData.h"
 
+#include "platform/Utf8.h"
 #include "tools/dictdata/Utf8.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ HanziWriterData::HanziWriterData(std::filesystem::path folder) : folder_(std::mo
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
         if (entry.path().extension() != ".json") continue;
-        const std::u32string name = DecodeUtf8(entry.path().stem().string());
+        const std::u32string name = platform::DecodeUtf8(entry.path().stem().string());
         if (name.size() == 1 && name[0] > 0x7F) chars_.insert(name[0]);
     }
 }

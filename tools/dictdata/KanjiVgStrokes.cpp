@@ -1,6 +1,6 @@
 #include "tools/dictdata/KanjiVgStrokes.h"
 
-#include "tools/dictdata/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -141,7 +141,7 @@ KanjiVgStrokes KanjiVgStrokes::Load(const std::filesystem::path& file) {
         if (line.empty() || line[0] == '#') continue;
         const auto tab = line.find('\t');
         if (tab == std::string::npos) continue;
-        const std::u32string label = DecodeUtf8(line.substr(0, tab));
+        const std::u32string label = platform::DecodeUtf8(line.substr(0, tab));
         if (label.size() != 1) continue;
         Strokes strokes;
         bool ok = true;

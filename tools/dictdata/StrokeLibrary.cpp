@@ -1,7 +1,7 @@
 #include "tools/dictdata/StrokeLibrary.h"
 
+#include "platform/Utf8.h"
 #include "tools/dictdata/InkLines.h"
-#include "tools/dictdata/Utf8.h"
 
 namespace scribo::dictdata {
 
@@ -18,7 +18,7 @@ StrokeLibrary StrokeLibrary::Load(const DataPaths& paths) {
     std::map<char32_t, Strokes> handMade;
     if (auto file = ReadInkFile(paths.symbolStrokes)) {
         for (auto& sample : file->samples) {
-            const std::u32string label = DecodeUtf8(sample.label);
+            const std::u32string label = platform::DecodeUtf8(sample.label);
             if (label.size() == 1) handMade.emplace(label[0], std::move(sample.strokes));
         }
     }

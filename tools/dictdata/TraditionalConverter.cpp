@@ -1,6 +1,6 @@
 #include "tools/dictdata/TraditionalConverter.h"
 
-#include "tools/dictdata/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <fstream>
 #include <sstream>
@@ -25,11 +25,11 @@ void ForEachEntry(std::string_view text, Visit visit) {
         while (!rest.empty()) {
             const auto space = rest.find(' ');
             const std::string_view form = rest.substr(0, space);
-            if (!form.empty()) forms.push_back(DecodeUtf8(form));
+            if (!form.empty()) forms.push_back(platform::DecodeUtf8(form));
             if (space == std::string_view::npos) break;
             rest.remove_prefix(space + 1);
         }
-        if (!forms.empty()) visit(DecodeUtf8(line.substr(0, tab)), forms);
+        if (!forms.empty()) visit(platform::DecodeUtf8(line.substr(0, tab)), forms);
     }
 }
 

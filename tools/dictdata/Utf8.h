@@ -5,9 +5,8 @@
 
 namespace scribo::dictdata {
 
-// Code points of UTF-8 text; a malformed sequence becomes U+FFFD, one byte at a time.
-std::u32string DecodeUtf8(std::string_view text);
-
+// UTF-8 of code points, for file names and printed tables. Text is decoded with
+// platform::DecodeUtf8 (platform/Utf8.h), the program's one decoder.
 std::string EncodeUtf8(char32_t c);
 std::string EncodeUtf8(std::u32string_view text);
 

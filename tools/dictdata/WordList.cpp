@@ -1,6 +1,6 @@
 #include "tools/dictdata/WordList.h"
 
-#include "tools/dictdata/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <charconv>
 #include <fstream>
@@ -32,7 +32,7 @@ std::vector<WordFrequency> ParseWordList(std::istream& in) {
         if (word.empty() || ec != std::errc() || end != frequency.data() + frequency.size() || entry.frequency <= 0)
             continue;
         entry.tag = std::string(NextField(line, pos));
-        entry.word = DecodeUtf8(word);
+        entry.word = platform::DecodeUtf8(word);
         words.push_back(std::move(entry));
     }
     return words;
