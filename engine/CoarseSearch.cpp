@@ -137,7 +137,7 @@ void CoarseSearch(const std::vector<std::int16_t>& shifted, const DictionaryView
         const CoarseGroup group = dict.Group(g);
         SearchTemplates(shifted.data(), length, group.first, group.count, list);
     }
-    if ((range & kUserRangeBit) && user.first != nullptr) {
+    if ((range & GLYPHEX_RANGE_USER) && user.first != nullptr) {
         SearchTemplates(shifted.data(), length, user.first, user.count, list);
     }
 }

@@ -5,13 +5,17 @@
 
 #include "engine/CoarseList.h"
 #include "engine/DictionaryView.h"
+#include "engine/Glyphex.h"
 
 namespace glyphex {
 
-// Range bits of the template groups 0..6, and of the user stores.
-inline constexpr std::int32_t kGroupRangeBits[kGroupCount] = {0x01, 0x02, 0x04, 0x08, 0x20, 0x40, 0x80};
-inline constexpr std::int32_t kSeedRangeBit = 0x40;
-inline constexpr std::int32_t kUserRangeBit = 0x1000;
+// Range bits of the template groups 0..6, in group order.
+inline constexpr std::int32_t kGroupRangeBits[kGroupCount] = {
+    GLYPHEX_RANGE_DIGITS,      GLYPHEX_RANGE_UPPER_LETTERS,     GLYPHEX_RANGE_LOWER_LETTERS,
+    GLYPHEX_RANGE_PUNCTUATION, GLYPHEX_RANGE_SIMPLIFIED_COMMON, GLYPHEX_RANGE_SIMPLIFIED_RARE,
+    GLYPHEX_RANGE_TRADITIONAL};
+// The seeds are classes of group 5 and come with it.
+inline constexpr std::int32_t kSeedRangeBit = GLYPHEX_RANGE_SIMPLIFIED_RARE;
 
 // Coarse templates outside the dictionary: the user coarse store's entries.
 struct CoarseEntries {
@@ -26,7 +30,7 @@ std::int32_t CoarseDistance(const std::int16_t* shifted, const std::uint8_t* vec
 void ShiftProjected(const std::vector<std::int32_t>& projected, std::vector<std::int16_t>& shifted);
 
 // Compares the shifted vector with every template of the groups that `range` selects (and the
-// user entries when bit 0x1000 is set), after the seed entries when bit 0x40 is set.
+// user entries with GLYPHEX_RANGE_USER), after the seed entries with kSeedRangeBit.
 void CoarseSearch(const std::vector<std::int16_t>& shifted, const DictionaryView& dict, std::int32_t range,
                   const CoarseEntries& user, CoarseList& list);
 

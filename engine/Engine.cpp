@@ -17,7 +17,7 @@ namespace glyphex {
 namespace {
 
 // All seven template groups and the user stores.
-constexpr std::int32_t kTeachingRange = 0x10EF;
+constexpr std::int32_t kTeachingRange = GLYPHEX_RANGE_ALL_GROUPS | GLYPHEX_RANGE_USER;
 constexpr int kTeachingFineLimit = 10;
 
 bool InCoarseList(const CoarseList& list, std::uint16_t cls) {

@@ -36,7 +36,7 @@ void FineSearch(const PointRecord& input, const DictionaryView& dict, const Coar
     for (int i = 0; i < coarse.Size(); ++i) {
         ForEachFineTemplateOfClass(dict.FineTemplates(), dict.FineIndex(coarse[i].cls), match);
     }
-    if (!(range & kUserRangeBit) || user.area.empty()) return;
+    if (!(range & GLYPHEX_RANGE_USER) || user.area.empty()) return;
     for (int i = 0; i < coarse.Size(); ++i) {
         std::size_t pos = 0;
         FineTemplateRef t;

@@ -20,7 +20,7 @@ struct FineEntries {
 inline constexpr int kMaxPointCountDifference = 10;
 
 // Matches the input's segment end points against the fine templates of every class the coarse
-// list proposes (and the user entries of those classes when bit 0x1000 is set).
+// list proposes (and the user entries of those classes with GLYPHEX_RANGE_USER).
 void FineSearch(const PointRecord& input, const DictionaryView& dict, const CoarseList& coarse, std::int32_t range,
                 const FineEntries& user, ElasticMatcher& matcher, FineList& list);
 

@@ -18,6 +18,24 @@
 #define GLYPHEX_API __attribute__((visibility("default")))
 #endif
 
+// Bits of HSCharRecognize's range, each selecting one group of the dictionary's classes (see
+// docs/class-table.md); bits beyond these are ignored. Clients store ranges as these numbers
+// (the pen settings file among them), so the values never change.
+#define GLYPHEX_RANGE_DIGITS 0x0001            // group 0
+#define GLYPHEX_RANGE_UPPER_LETTERS 0x0002     // group 1
+#define GLYPHEX_RANGE_LOWER_LETTERS 0x0004     // group 2
+#define GLYPHEX_RANGE_PUNCTUATION 0x0008       // group 3
+#define GLYPHEX_RANGE_SIMPLIFIED_COMMON 0x0020 // group 4
+#define GLYPHEX_RANGE_SIMPLIFIED_RARE 0x0040   // group 5; also puts the one-stroke seeds first
+#define GLYPHEX_RANGE_TRADITIONAL 0x0080       // group 6
+#define GLYPHEX_RANGE_USER 0x1000              // the characters the user taught
+// The sets a user switches on and off together.
+#define GLYPHEX_RANGE_LETTERS (GLYPHEX_RANGE_UPPER_LETTERS | GLYPHEX_RANGE_LOWER_LETTERS)
+#define GLYPHEX_RANGE_SIMPLIFIED (GLYPHEX_RANGE_SIMPLIFIED_COMMON | GLYPHEX_RANGE_SIMPLIFIED_RARE)
+#define GLYPHEX_RANGE_ALL_GROUPS                                                                \
+    (GLYPHEX_RANGE_DIGITS | GLYPHEX_RANGE_LETTERS | GLYPHEX_RANGE_PUNCTUATION |                 \
+     GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL)
+
 #ifdef __cplusplus
 extern "C" {
 #endif

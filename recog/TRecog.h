@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Glyphex.h"
 #include "recog/TEngineLoader.h"
 #include "recog/TFixMethod.h"
 
@@ -16,7 +17,9 @@ namespace scribo {
 class TRecog {
 public:
     static constexpr const char* kDictionaryName = "PC_HSDic.dat";
-    static constexpr std::uint16_t kDefaultRange = 0xE0;
+    // Both Chinese sets: what the program asks for until the settings say otherwise.
+    static constexpr std::uint16_t kDefaultRange =
+        GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL;
 
     // Loads the library and the dictionary from folder (the program folder by default). Throws
     // EListError "TRecog Init GLYPHEX Error" when either is missing or the engine does not start.
@@ -33,8 +36,7 @@ public:
     // Raises EListError with Message naming Value.
     [[noreturn]] virtual void Error(std::string_view Message, int Value) const;
 
-    // The recognition range passed to the engine (digits 0x01, letters 0x06, punctuation 0x08,
-    // simplified 0x60, traditional 0x80).
+    // The recognition range passed to the engine: GLYPHEX_RANGE_ bits (engine/Glyphex.h).
     std::uint16_t Range = kDefaultRange;
 
 private:

@@ -16,11 +16,15 @@ struct RangeSwitch {
     int clearMask;  // switching off clears these
 };
 
-constexpr RangeSwitch kSimplified{kRangeSimplified, kRangeSimplified, kRangeSimplified};
-constexpr RangeSwitch kTraditional{kRangeTraditional, kRangeTraditional | kRangeSimplified, kRangeTraditional};
-constexpr RangeSwitch kLetters{kRangeLetters, kRangeLetters, kRangeLetters};
-constexpr RangeSwitch kDigits{kRangeDigits, kRangeDigits, kRangeDigits};
-constexpr RangeSwitch kPunctuation{kRangePunctuation, kRangePunctuation, kRangePunctuation};
+// One switch per set the user turns on or off together.
+constexpr RangeSwitch Plain(int bits) { return {bits, bits, bits}; }
+constexpr RangeSwitch kSimplified = Plain(GLYPHEX_RANGE_SIMPLIFIED);
+constexpr RangeSwitch kTraditional{GLYPHEX_RANGE_TRADITIONAL,
+                                   GLYPHEX_RANGE_TRADITIONAL | GLYPHEX_RANGE_SIMPLIFIED,
+                                   GLYPHEX_RANGE_TRADITIONAL};
+constexpr RangeSwitch kLetters = Plain(GLYPHEX_RANGE_LETTERS);
+constexpr RangeSwitch kDigits = Plain(GLYPHEX_RANGE_DIGITS);
+constexpr RangeSwitch kPunctuation = Plain(GLYPHEX_RANGE_PUNCTUATION);
 
 bool IsOn(int range, const RangeSwitch& s) { return (range & s.readMask) == s.readMask; }
 int Switched(int range, const RangeSwitch& s, bool on) { return on ? range | s.setMask : range & ~s.clearMask; }
@@ -130,7 +134,7 @@ TPadIni::TPadIni() {
 }
 
 void TPadIni::SetDefaults() {
-    rRange_ = kRangeSimplified;
+    rRange_ = GLYPHEX_RANGE_SIMPLIFIED;
     penUpTime_ = 600;
     penWidth_ = 4;
     penColor_ = platform::Rgb(0, 0, 255);

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "engine/Glyphex.h"
 #include "ink/render/TSignStyle.h"
 #include "output/TextRoute.h"
 #include "platform/Colour.h"
 #include "settings/TAnIniFile.h"
 
 namespace scribo {
-
-// Bits of the recognition range, as the engine takes them.
-inline constexpr int kRangeDigits = 0x01;
-inline constexpr int kRangeLetters = 0x06;
-inline constexpr int kRangePunctuation = 0x08;
-inline constexpr int kRangeSimplified = 0x60;
-inline constexpr int kRangeTraditional = 0x80;
 
 // The pen settings of Scribo and their file "penova.ini". Create it, LoadSettings once, read the
 // properties; the settings dialog writes them and calls SaveSettings.
@@ -35,6 +29,7 @@ public:
     void LoadSettings();
     void SaveSettings();
 
+    // The engine's range bits (GLYPHEX_RANGE_ in engine/Glyphex.h), stored as they are.
     int GetRRange() const { return rRange_; }
 
     int PenUpTime() const { return penUpTime_; }

@@ -63,11 +63,12 @@ void BM_Recognize(benchmark::State& state) {
     state.counters["top1"] = micros.empty() ? 0 : static_cast<double>(hits) / static_cast<double>(micros.size());
 }
 
-// Arguments: range (0xE0 is Scribo's default, both Chinese ranges; 0xEF every group) and vector
+// Arguments: range (Scribo's default, both Chinese sets; then every group) and vector
 // length L (the dictionary compiler chooses it; 64..128 brackets what such projections use).
 BENCHMARK(BM_Recognize)
     ->ArgNames({"range", "L"})
-    ->ArgsProduct({{0xE0, 0xEF}, {64, 96, 128}})
+    ->ArgsProduct({{GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL, GLYPHEX_RANGE_ALL_GROUPS},
+                   {64, 96, 128}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
 

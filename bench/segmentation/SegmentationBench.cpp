@@ -9,6 +9,7 @@
 
 #include "recog/TDataBuffer.h"
 #include "recog/TEngineJudge.h"
+#include "recog/TRecog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +25,7 @@ using namespace scribo;
 namespace {
 
 // Simplified and traditional characters, as the input program asks by default.
-constexpr std::uint16_t kRange = 0xE0;
+constexpr std::uint16_t kRange = TRecog::kDefaultRange;
 
 struct Tally {
     int characters = 0, exact = 0, merged = 0, split = 0, lines = 0, questions = 0;

@@ -17,6 +17,16 @@ namespace glyphex {
 namespace {
 
 constexpr std::uint16_t kUntouched = 0xAAAA;
+// The test dictionary's characters sit in group 4.
+constexpr std::int32_t kGroup4 = GLYPHEX_RANGE_SIMPLIFIED_COMMON;
+constexpr std::int32_t kUserAndGroup4 = GLYPHEX_RANGE_USER | kGroup4;
+
+// Clients keep ranges as numbers (the pen settings file holds 96 for simplified Chinese), so the
+// names must never change value.
+static_assert(GLYPHEX_RANGE_DIGITS == 0x01 && GLYPHEX_RANGE_LETTERS == 0x06 &&
+              GLYPHEX_RANGE_PUNCTUATION == 0x08 && GLYPHEX_RANGE_SIMPLIFIED == 0x60 &&
+              GLYPHEX_RANGE_TRADITIONAL == 0x80 && GLYPHEX_RANGE_ALL_GROUPS == 0xEF &&
+              GLYPHEX_RANGE_USER == 0x1000);
 
 // CTest runs every case as a process of its own, in parallel: each case gets its own files.
 std::string TempPath(const std::string& name) {
@@ -56,7 +66,7 @@ protected:
 TEST_F(ExportsTest, GuardsLeaveTheBufferAlone) {
     const auto ink = ToInkArray(test::SimpleCharacters()[0].ink);
     EXPECT_EQ(HSEndCharRecogEngine(), 1); // ending a stopped engine does nothing
-    Result r = Recognize(ink, 0x20);      // not started
+    Result r = Recognize(ink, kGroup4); // not started
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(r.words[0], kUntouched);
 
@@ -67,15 +77,15 @@ TEST_F(ExportsTest, GuardsLeaveTheBufferAlone) {
     ASSERT_TRUE(Start());
 
     std::vector<std::uint16_t> buffer(12, kUntouched);
-    EXPECT_EQ(HSCharRecognize(nullptr, buffer.data(), 0x20), 0);
-    EXPECT_EQ(HSCharRecognize(ink.data(), nullptr, 0x20), 0);
+    EXPECT_EQ(HSCharRecognize(nullptr, buffer.data(), kGroup4), 0);
+    EXPECT_EQ(HSCharRecognize(ink.data(), nullptr, kGroup4), 0);
     EXPECT_EQ(buffer[0], kUntouched);
 }
 
 TEST_F(ExportsTest, RecognisesTheInkItsTemplatesCameFrom) {
     ASSERT_TRUE(Start());
     for (const auto& sample : test::SimpleCharacters()) {
-        const Result r = Recognize(ToInkArray(sample.ink), 0x20);
+        const Result r = Recognize(ToInkArray(sample.ink), kGroup4);
         ASSERT_GE(r.count, 1);
         EXPECT_LE(r.count, 10);
         EXPECT_EQ(r.words[0], test::CodeOfClass(sample.cls));
@@ -89,10 +99,10 @@ TEST_F(ExportsTest, RangeSelectsGroupsAndIgnoresHighBits) {
     const Result none = Recognize(ink, 0);
     EXPECT_EQ(none.count, 0);
     EXPECT_EQ(none.words[0], 0);
-    EXPECT_EQ(Recognize(ink, 0x10).count, 0);
-    EXPECT_EQ(Recognize(ink, 0x7FFF0020).words, Recognize(ink, 0x20).words);
+    EXPECT_EQ(Recognize(ink, 0x10).count, 0); // a bit no group has
+    EXPECT_EQ(Recognize(ink, 0x7FFF0000 | kGroup4).words, Recognize(ink, kGroup4).words);
     // Seeds only (group 5 is empty): exactly eight candidates, all seed classes.
-    const Result seeds = Recognize(ink, 0x40);
+    const Result seeds = Recognize(ink, GLYPHEX_RANGE_SIMPLIFIED_RARE);
     EXPECT_EQ(seeds.count, 8);
     EXPECT_EQ(seeds.words[8], 0);
 }
@@ -102,7 +112,7 @@ TEST_F(ExportsTest, BorrowedImageStaysTheCallers) {
     const std::vector<std::uint8_t> copy = image;
     ASSERT_EQ(HSStartCharRecogEngine(image.data(), 1), 1);
     const auto ink = ToInkArray(test::SimpleCharacters()[1].ink);
-    EXPECT_EQ(Recognize(ink, 0x20).words[0], test::CodeOfClass(101));
+    EXPECT_EQ(Recognize(ink, kGroup4).words[0], test::CodeOfClass(101));
     EXPECT_EQ(HSEndCharRecogEngine(), 1);
     EXPECT_EQ(image, copy);
     ASSERT_EQ(HSStartCharRecogEngine(image.data(), 1), 1); // still usable, so never freed
@@ -116,14 +126,14 @@ TEST_F(ExportsTest, StartingAgainReplacesOnlyOnSuccess) {
     bytes.resize(bytes.size() / 2);
     WriteBytes(corrupt, bytes);
     EXPECT_EQ(HSStartCharRecogEngine(corrupt.c_str(), 2), 0);
-    EXPECT_EQ(Recognize(ink, 0x20).words[0], test::CodeOfClass(101)); // the first one still runs
+    EXPECT_EQ(Recognize(ink, kGroup4).words[0], test::CodeOfClass(101)); // the first one still runs
 
     DictionaryContent other = test::BaseContent();
     test::AddSample(other, 4, 999, test::SimpleCharacters()[1].ink);
     const std::string otherPath = TempPath("other.dat");
     WriteBytes(otherPath, WriteDictionary(other));
     ASSERT_EQ(HSStartCharRecogEngine(otherPath.c_str(), 2), 1);
-    EXPECT_EQ(Recognize(ink, 0x20).words[0], test::CodeOfClass(999));
+    EXPECT_EQ(Recognize(ink, kGroup4).words[0], test::CodeOfClass(999));
 }
 
 std::vector<std::int16_t> Raw(std::initializer_list<std::int16_t> values) { return values; }
@@ -212,8 +222,8 @@ TEST_F(AdaptationTest, TaughtSampleIsRecognisedStoredAndDeleted) {
     ASSERT_EQ(HSGetAdaptationCharacterNumber(), 1);
     HSCharacterAdaptation(code, ink.data()); // now found through the user stores
     ASSERT_EQ(HSGetAdaptationCharacterNumber(), 1);
-    EXPECT_EQ(Recognize(ink, 0x1020).words[0], code);
-    EXPECT_NE(Recognize(ink, 0x0020).words[0], code);
+    EXPECT_EQ(Recognize(ink, kUserAndGroup4).words[0], code);
+    EXPECT_NE(Recognize(ink, kGroup4).words[0], code);
 
     ASSERT_EQ(HSGetAdaptationCharacterBufferLength(0), static_cast<int>(ink.size()));
     EXPECT_EQ(HSGetAdaptationCharacterBufferLength(1), -1);
@@ -225,12 +235,12 @@ TEST_F(AdaptationTest, TaughtSampleIsRecognisedStoredAndDeleted) {
     ASSERT_EQ(Exit(), 1);
     ASSERT_EQ(Init(), 1);
     ASSERT_EQ(HSGetAdaptationCharacterNumber(), 1);
-    EXPECT_EQ(Recognize(ink, 0x1020).words[0], code);
+    EXPECT_EQ(Recognize(ink, kUserAndGroup4).words[0], code);
 
     EXPECT_EQ(HSDeleteAdaptationCharacter(-1), -1);
     EXPECT_GT(HSDeleteAdaptationCharacter(0), 0);
     EXPECT_EQ(HSGetAdaptationCharacterNumber(), 0);
-    const Result after = Recognize(ink, 0x1020);
+    const Result after = Recognize(ink, kUserAndGroup4);
     EXPECT_EQ(std::find(after.words.begin(), after.words.begin() + after.count, code), after.words.begin() + after.count);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Glyphex.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -14,7 +16,7 @@ int RunRecognize(EngineLibrary& engine, std::istream& in, std::ostream& out, std
 struct EvalOptions {
     std::string dictionaryPath;
     std::string inkPath;
-    std::int32_t range = 0xEF;
+    std::int32_t range = GLYPHEX_RANGE_ALL_GROUPS;
     std::string missesPath; // empty: none written
 };
 

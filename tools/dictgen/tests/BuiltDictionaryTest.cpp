@@ -121,7 +121,7 @@ public:
         }
         ink.insert(ink.end(), {-1, -1});
         std::uint16_t candidates[16] = {};
-        return recognize_(ink.data(), candidates, 0xEF) > 0 ? candidates[0] : 0;
+        return recognize_(ink.data(), candidates, GLYPHEX_RANGE_ALL_GROUPS) > 0 ? candidates[0] : 0;
     }
 
 private:
