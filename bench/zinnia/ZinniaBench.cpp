@@ -36,8 +36,8 @@ void Fill(zinnia::Character& character, const InkSample& sample) {
     int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
     for (const auto& stroke : sample.strokes)
         for (const auto& p : stroke) {
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
         }
     const int side = std::max({maxX - minX, maxY - minY, 1});
     const int margin = side / 10;
@@ -47,7 +47,7 @@ void Fill(zinnia::Character& character, const InkSample& sample) {
     character.set_width(static_cast<std::size_t>(size));
     character.set_height(static_cast<std::size_t>(size));
     for (std::size_t s = 0; s < sample.strokes.size(); ++s)
-        for (const auto& p : sample.strokes[s]) character.add(s, p.x + offsetX, p.y + offsetY);
+        for (const auto& p : sample.strokes[s]) character.add(s, p.X + offsetX, p.Y + offsetY);
 }
 
 std::string Stem(const std::filesystem::path& path) {

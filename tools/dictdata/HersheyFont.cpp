@@ -84,7 +84,7 @@ Strokes ApplyFix(const Strokes& plotter, std::string_view fix) {
 // proportion to one another.
 InkPoint ToBox(InkPoint p) {
     constexpr int kScale = 28;
-    return {std::clamp(512 + p.x * kScale, 0, kBoxSize - 1), std::clamp(512 + p.y * kScale, 0, kBoxSize - 1)};
+    return {std::clamp(512 + p.X * kScale, 0, kBoxSize - 1), std::clamp(512 + p.Y * kScale, 0, kBoxSize - 1)};
 }
 
 } // namespace

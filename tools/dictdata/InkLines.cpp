@@ -7,12 +7,7 @@ namespace scribo::dictdata {
 namespace {
 
 InkSample FromShared(scribo::InkSample&& shared) {
-    InkSample sample{std::move(shared.Label), {}, std::move(shared.Source)};
-    for (const auto& stroke : shared.Strokes) {
-        InkStroke& out = sample.strokes.emplace_back();
-        for (const auto& p : stroke) out.push_back({p.X, p.Y});
-    }
-    return sample;
+    return {std::move(shared.Label), std::move(shared.Strokes), std::move(shared.Source)};
 }
 
 } // namespace
@@ -29,7 +24,7 @@ std::string FormatInkLine(const InkSample& sample) {
         if (s > 0) out += ';';
         for (std::size_t p = 0; p < sample.strokes[s].size(); ++p) {
             if (p > 0) out += ' ';
-            out += std::to_string(sample.strokes[s][p].x) + ',' + std::to_string(sample.strokes[s][p].y);
+            out += std::to_string(sample.strokes[s][p].X) + ',' + std::to_string(sample.strokes[s][p].Y);
         }
     }
     out += '\t' + sample.source;

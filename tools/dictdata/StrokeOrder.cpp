@@ -25,8 +25,8 @@ Frame FrameOf(const Strokes& strokes) {
     double left = kBoxSize, top = kBoxSize, right = 0, bottom = 0;
     for (const auto& s : strokes)
         for (const auto& p : s) {
-            left = std::min<double>(left, p.x), right = std::max<double>(right, p.x);
-            top = std::min<double>(top, p.y), bottom = std::max<double>(bottom, p.y);
+            left = std::min<double>(left, p.X), right = std::max<double>(right, p.X);
+            top = std::min<double>(top, p.Y), bottom = std::max<double>(bottom, p.Y);
         }
     return {left, top, std::max(1.0, right - left), std::max(1.0, bottom - top)};
 }
@@ -37,8 +37,8 @@ Strokes FitInto(const Strokes& theirs, const Frame& from, const Frame& to) {
     for (const auto& s : theirs) {
         InkStroke fitted;
         for (const auto& p : s)
-            fitted.push_back({static_cast<int>(std::lround(to.left + (p.x - from.left) * to.width / from.width)),
-                              static_cast<int>(std::lround(to.top + (p.y - from.top) * to.height / from.height))});
+            fitted.push_back({static_cast<int>(std::lround(to.left + (p.X - from.left) * to.width / from.width)),
+                              static_cast<int>(std::lround(to.top + (p.Y - from.top) * to.height / from.height))});
         out.push_back(std::move(fitted));
     }
     return out;
@@ -46,7 +46,7 @@ Strokes FitInto(const Strokes& theirs, const Frame& from, const Frame& to) {
 
 double Length(const InkStroke& s) {
     double length = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) length += std::hypot(s[i].x - s[i - 1].x, s[i].y - s[i - 1].y);
+    for (std::size_t i = 1; i < s.size(); ++i) length += std::hypot(s[i].X - s[i - 1].X, s[i].Y - s[i - 1].Y);
     return length;
 }
 
@@ -59,18 +59,18 @@ Profile ProfileOf(const InkStroke& s) {
     for (int k = 0; k < kProfilePoints; ++k) {
         const double at = total * k / (kProfilePoints - 1);
         while (segment + 1 < s.size() &&
-               before + std::hypot(s[segment].x - s[segment - 1].x, s[segment].y - s[segment - 1].y) < at) {
-            before += std::hypot(s[segment].x - s[segment - 1].x, s[segment].y - s[segment - 1].y);
+               before + std::hypot(s[segment].X - s[segment - 1].X, s[segment].Y - s[segment - 1].Y) < at) {
+            before += std::hypot(s[segment].X - s[segment - 1].X, s[segment].Y - s[segment - 1].Y);
             ++segment;
         }
         if (s.size() < 2) {
-            profile[static_cast<std::size_t>(k)] = {double(s.front().x), double(s.front().y)};
+            profile[static_cast<std::size_t>(k)] = {double(s.front().X), double(s.front().Y)};
             continue;
         }
         const InkPoint a = s[segment - 1], b = s[segment];
-        const double piece = std::hypot(b.x - a.x, b.y - a.y);
+        const double piece = std::hypot(b.X - a.X, b.Y - a.Y);
         const double t = piece > 0 ? std::clamp((at - before) / piece, 0.0, 1.0) : 0.0;
-        profile[static_cast<std::size_t>(k)] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        profile[static_cast<std::size_t>(k)] = {a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
     }
     return profile;
 }
@@ -127,18 +127,18 @@ bool SameOrderAndDirection(const std::vector<Match>& matches) {
 }
 
 bool IsHorizontal(const InkStroke& s) {
-    return s.size() >= 2 && std::abs(s.back().x - s.front().x) > 3 * std::abs(s.back().y - s.front().y);
+    return s.size() >= 2 && std::abs(s.back().X - s.front().X) > 3 * std::abs(s.back().Y - s.front().Y);
 }
 bool IsVertical(const InkStroke& s) {
-    return s.size() >= 2 && std::abs(s.back().y - s.front().y) > 3 * std::abs(s.back().x - s.front().x);
+    return s.size() >= 2 && std::abs(s.back().Y - s.front().Y) > 3 * std::abs(s.back().X - s.front().X);
 }
 
 // The vertical passes through the horizontal's inner part and the horizontal through the
 // vertical's: a cross, not a corner or a T where one stroke starts on the other.
 bool Cross(const InkStroke& horizontal, const InkStroke& vertical) {
-    const auto [left, right] = std::minmax(horizontal.front().x, horizontal.back().x);
-    const auto [top, bottom] = std::minmax(vertical.front().y, vertical.back().y);
-    const int x = (vertical.front().x + vertical.back().x) / 2, y = (horizontal.front().y + horizontal.back().y) / 2;
+    const auto [left, right] = std::minmax(horizontal.front().X, horizontal.back().X);
+    const auto [top, bottom] = std::minmax(vertical.front().Y, vertical.back().Y);
+    const int x = (vertical.front().X + vertical.back().X) / 2, y = (horizontal.front().Y + horizontal.back().Y) / 2;
     const int insetX = (right - left) / 8, insetY = (bottom - top) / 8;
     return x > left + insetX && x < right - insetX && y > top + insetY && y < bottom - insetY;
 }

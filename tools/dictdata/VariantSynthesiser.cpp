@@ -21,7 +21,7 @@ Paths ToPaths(const Strokes& strokes) {
     Paths paths;
     for (const auto& stroke : strokes) {
         Path path;
-        for (const auto& p : stroke) path.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+        for (const auto& p : stroke) path.push_back({static_cast<double>(p.X), static_cast<double>(p.Y)});
         if (!path.empty()) paths.push_back(std::move(path));
     }
     return paths;

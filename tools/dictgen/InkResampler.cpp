@@ -12,8 +12,8 @@ double LargerSide(const dictdata::Strokes& strokes) {
     int minX = 1 << 30, minY = 1 << 30, maxX = -(1 << 30), maxY = -(1 << 30);
     for (const auto& s : strokes)
         for (const auto& p : s) {
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.X), maxX = std::max(maxX, p.X);
+            minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
         }
     return minX > maxX ? 1.0 : std::max({maxX - minX, maxY - minY, 1});
 }
@@ -45,10 +45,10 @@ dictdata::Strokes ResampleInk(const dictdata::Strokes& sparse, std::uint64_t see
     for (const auto& stroke : strokes) {
         dictdata::InkStroke s;
         if (stroke.empty()) continue;
-        s.push_back(Noisy(stroke[0].x, stroke[0].y, noise, random));
+        s.push_back(Noisy(stroke[0].X, stroke[0].Y, noise, random));
         double step = random.Uniform(o.minSpacing, o.maxSpacing) * side, travelled = 0;
         for (std::size_t i = 1; i < stroke.size(); ++i) {
-            const double ax = stroke[i - 1].x, ay = stroke[i - 1].y, bx = stroke[i].x, by = stroke[i].y;
+            const double ax = stroke[i - 1].X, ay = stroke[i - 1].Y, bx = stroke[i].X, by = stroke[i].Y;
             const double length = std::hypot(bx - ax, by - ay);
             double at = 0;
             while (length - at >= step - travelled) {
@@ -59,7 +59,7 @@ dictdata::Strokes ResampleInk(const dictdata::Strokes& sparse, std::uint64_t see
             }
             travelled += length - at;
         }
-        if (stroke.size() > 1) s.push_back(Noisy(stroke.back().x, stroke.back().y, noise, random));
+        if (stroke.size() > 1) s.push_back(Noisy(stroke.back().X, stroke.back().Y, noise, random));
         out.push_back(std::move(s));
     }
     return out;

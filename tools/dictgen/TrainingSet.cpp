@@ -10,7 +10,7 @@ glyphex::Ink ToEngineInk(const dictdata::Strokes& strokes) {
     std::vector<std::vector<glyphex::Pair>> pairs;
     for (const auto& stroke : strokes) {
         std::vector<glyphex::Pair> s;
-        for (const auto& p : stroke) s.push_back(glyphex::Pair{p.x, p.y});
+        for (const auto& p : stroke) s.push_back(glyphex::Pair{p.X, p.Y});
         if (!s.empty()) pairs.push_back(std::move(s));
     }
     return glyphex::InkFromStrokes(pairs);

@@ -26,7 +26,7 @@ TEST(KanjiVgStrokes, ReadsTheShippedSource) {
     const Strokes* shi = source.StrokesOf(U'十');
     ASSERT_NE(shi, nullptr);
     ASSERT_EQ(shi->size(), 2u);
-    EXPECT_LT((*shi)[0].front().x, (*shi)[0].back().x); // the horizontal, left to right
+    EXPECT_LT((*shi)[0].front().X, (*shi)[0].back().X); // the horizontal, left to right
     EXPECT_EQ(source.StrokesOf(U'\u00E9'), nullptr);
 }
 
@@ -36,7 +36,7 @@ Strokes Theirs(std::initializer_list<int> order, bool reverseVertical = false) {
     Strokes out;
     for (int k : order) {
         InkStroke s;
-        for (InkPoint p : kOurs[static_cast<std::size_t>(k)]) s.push_back({p.x / 2 + 20, p.y / 2 + 30});
+        for (InkPoint p : kOurs[static_cast<std::size_t>(k)]) s.push_back({p.X / 2 + 20, p.Y / 2 + 30});
         if (k == 1 && reverseVertical) std::reverse(s.begin(), s.end());
         out.push_back(s);
     }

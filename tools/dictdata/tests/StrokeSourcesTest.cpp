@@ -34,8 +34,8 @@ TEST(HanziWriterData, ReadsTheInstalledPackage) {
     ASSERT_TRUE(shi.has_value());
     ASSERT_EQ(shi->size(), 2u);
     // 十: the horizontal first, left to right; then the vertical, top to bottom.
-    EXPECT_LT((*shi)[0].front().x, (*shi)[0].back().x);
-    EXPECT_LT((*shi)[1].front().y, (*shi)[1].back().y);
+    EXPECT_LT((*shi)[0].front().X, (*shi)[0].back().X);
+    EXPECT_LT((*shi)[1].front().Y, (*shi)[1].back().Y);
     EXPECT_FALSE(data.StrokesOf(U'A').has_value());
 }
 
@@ -93,20 +93,20 @@ TEST(HersheyFont, LettersAreWrittenInHandwritingOrder) {
         const auto& first = strokes.front();
         const InkPoint a = first.front(), b = first[1];
         switch (c.firstStroke) {
-        case WritingCase::Across: EXPECT_GT(std::abs(a.x - b.x), std::abs(a.y - b.y)) << c.letter; break;
-        case WritingCase::Downwards: EXPECT_LT(a.y, b.y) << c.letter; break;
+        case WritingCase::Across: EXPECT_GT(std::abs(a.X - b.X), std::abs(a.Y - b.Y)) << c.letter; break;
+        case WritingCase::Downwards: EXPECT_LT(a.Y, b.Y) << c.letter; break;
         case WritingCase::UpThenDown:
-            EXPECT_GT(a.y, b.y) << c.letter;
-            EXPECT_GT(first.back().y, b.y) << c.letter;
+            EXPECT_GT(a.Y, b.Y) << c.letter;
+            EXPECT_GT(first.back().Y, b.Y) << c.letter;
             break;
         case WritingCase::Any: break;
         }
         for (const auto& stroke : strokes)
             for (const auto& p : stroke) {
-                EXPECT_GE(p.x, 0);
-                EXPECT_LT(p.x, kBoxSize);
-                EXPECT_GE(p.y, 0);
-                EXPECT_LT(p.y, kBoxSize);
+                EXPECT_GE(p.X, 0);
+                EXPECT_LT(p.X, kBoxSize);
+                EXPECT_GE(p.Y, 0);
+                EXPECT_LT(p.Y, kBoxSize);
             }
     }
 }

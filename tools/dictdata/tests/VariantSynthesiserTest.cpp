@@ -23,9 +23,9 @@ TEST(VariantSynthesiser, SameSeedGivesSameSamples) {
 
 void ExpectInBoxAndDense(const InkStroke& stroke, double largestGap) {
     for (std::size_t i = 0; i < stroke.size(); ++i) {
-        EXPECT_TRUE(stroke[i].x >= 0 && stroke[i].x < kBoxSize && stroke[i].y >= 0 && stroke[i].y < kBoxSize);
+        EXPECT_TRUE(stroke[i].X >= 0 && stroke[i].X < kBoxSize && stroke[i].Y >= 0 && stroke[i].Y < kBoxSize);
         if (i > 0) {
-            EXPECT_LE(std::hypot(stroke[i].x - stroke[i - 1].x, stroke[i].y - stroke[i - 1].y), largestGap);
+            EXPECT_LE(std::hypot(stroke[i].X - stroke[i - 1].X, stroke[i].Y - stroke[i - 1].Y), largestGap);
         }
     }
 }

@@ -116,7 +116,7 @@ public:
     std::uint16_t Best(const Strokes& strokes) {
         std::vector<std::int16_t> ink;
         for (const auto& s : strokes) {
-            for (const auto& p : s) ink.insert(ink.end(), {static_cast<std::int16_t>(p.x), static_cast<std::int16_t>(p.y)});
+            for (const auto& p : s) ink.insert(ink.end(), {static_cast<std::int16_t>(p.X), static_cast<std::int16_t>(p.Y)});
             ink.insert(ink.end(), {-1, 0});
         }
         ink.insert(ink.end(), {-1, -1});

@@ -23,10 +23,10 @@ TEST(InkResampler, FollowsEveryStrokeDenselyAndKeepsDots) {
     const Strokes dense = ResampleInk(kSparse, 3, o);
     ASSERT_EQ(dense.size(), kSparse.size());
     for (std::size_t s = 0; s < dense.size(); ++s) {
-        EXPECT_NEAR(dense[s].front().x, kSparse[s].front().x, noise + 1);
-        EXPECT_NEAR(dense[s].back().y, kSparse[s].back().y, noise + 1);
+        EXPECT_NEAR(dense[s].front().X, kSparse[s].front().X, noise + 1);
+        EXPECT_NEAR(dense[s].back().Y, kSparse[s].back().Y, noise + 1);
         for (std::size_t p = 1; p < dense[s].size(); ++p) {
-            const double gap = std::hypot(dense[s][p].x - dense[s][p - 1].x, dense[s][p].y - dense[s][p - 1].y);
+            const double gap = std::hypot(dense[s][p].X - dense[s][p - 1].X, dense[s][p].Y - dense[s][p - 1].Y);
             EXPECT_LE(gap, o.maxSpacing * side + 2 * noise + 2) << "stroke " << s << " point " << p;
         }
     }
@@ -43,8 +43,8 @@ TEST(InkResampler, WritesThroughPenLiftsAtTheChanceAsked) {
     o.joinProbability = 1;
     const Strokes joined = ResampleInk(kSparse, 5, o);
     ASSERT_EQ(joined.size(), 1u);
-    EXPECT_NEAR(joined[0].front().y, 100, 5);
-    EXPECT_NEAR(joined[0].back().x, 500, 5);  // ends on the dot
+    EXPECT_NEAR(joined[0].front().Y, 100, 5);
+    EXPECT_NEAR(joined[0].back().X, 500, 5);  // ends on the dot
     o.joinProbability = 0;
     EXPECT_EQ(ResampleInk(kSparse, 5, o).size(), 3u);
 }
