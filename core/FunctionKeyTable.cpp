@@ -1,7 +1,7 @@
 #include "core/FunctionKeyTable.h"
 
 #include "core/CommandCodes.h"
-#include "core/VirtualKeys.h"
+#include "platform/VirtualKeys.h"
 
 #include <array>
 

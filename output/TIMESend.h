@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/VirtualKeys.h"
 #include "output/ConvertWidth.h"
 #include "output/KeyEventQueue.h"
 #include "output/TVocalis.h"
 #include "output/TextRoute.h"
 #include "platform/ClipboardText.h"
 #include "platform/KeySynthesizer.h"
+#include "platform/VirtualKeys.h"
 
 #include <memory>
 #include <string>
@@ -44,7 +44,7 @@ public:
 
     // Text in GBK: width conversion, spoken, then typed or pasted by the route.
     void SendText(std::string_view gbk);
-    // Key: a virtual-key number (core/VirtualKeys.h); modifiers: ModShift | ModAlt | ModCtrl.
+    // Key: a virtual-key number (platform/VirtualKeys.h); modifiers: ModShift | ModAlt | ModCtrl.
     void SendKey(int key, int modifiers = 0);
     // One backspace for each character of oldText (not spoken), then SendText(newText).
     void ReplaceLast(std::string_view oldText, std::string_view newText);

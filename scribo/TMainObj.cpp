@@ -2,9 +2,9 @@
 
 #include "core/CommandCodes.h"
 #include "core/FunctionKeyTable.h"
-#include "core/VirtualKeys.h"
 #include "platform/Log.h"
 #include "platform/ProcessStart.h"
+#include "platform/VirtualKeys.h"
 
 namespace scribo {
 

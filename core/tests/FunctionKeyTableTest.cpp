@@ -1,7 +1,7 @@
 #include "core/CommandCodes.h"
 #include "core/FunctionKeyTable.h"
-#include "core/VirtualKeys.h"
 #include "platform/Gbk.h"
+#include "platform/VirtualKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 // Keys travel through the logic as Windows virtual-key numbers: the data definition file and the
 // auxiliary key file are written in them. The text sender hands them to the key synthesizer, which
 // maps them to X keysyms at the edge. The one list of their names: add a key here, not beside
-// its user.
+// its user. On the lowest floor, in namespace scribo like Exception.h, so that the function keys
+// (core/), the text sender (output/) and the main object (scribo/) all name them from here.
 
 namespace scribo {
 
