@@ -3,9 +3,9 @@
 #include "output/ConvertWidth.h"
 #include "output/KeyEventQueue.h"
 #include "output/TVocalis.h"
-#include "output/TextRoute.h"
 #include "platform/ClipboardText.h"
 #include "platform/KeySynthesizer.h"
+#include "platform/TextRoute.h"
 #include "platform/VirtualKeys.h"
 
 #include <memory>

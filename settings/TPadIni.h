@@ -2,8 +2,8 @@
 
 #include "engine/Glyphex.h"
 #include "ink/render/TSignStyle.h"
-#include "output/TextRoute.h"
 #include "platform/Colour.h"
+#include "platform/TextRoute.h"
 #include "settings/TAnIniFile.h"
 
 namespace scribo {

@@ -8,7 +8,8 @@ namespace scribo {
 // How text reaches the focused program. Direct types every character as a key of its own, which
 // terminals take too and which leaves the user's clipboard alone; Clipboard puts the text on the
 // clipboard and presses Ctrl+V, one paste for the whole text. Stored in "penova.ini" by these
-// names.
+// names. On the lowest floor, in namespace scribo like Exception.h, because the pen settings
+// (settings/) store it and the text sender (output/) follows it, two folders on one floor.
 enum class TextRoute { Direct, Clipboard };
 
 inline constexpr TextRoute kDefaultTextRoute = TextRoute::Direct;
