@@ -1,25 +1,15 @@
 #include "pad/Pad_8f2_6370.h"
 
-#include "pad/PadScrambling.h"
-
 #include <algorithm>
 
 namespace scribo {
 
-namespace {
-constexpr std::uint8_t kFeatureReportId = 2;
-constexpr std::uint8_t kSeedRequest = 0x19;
-constexpr std::uint8_t kMemoryReadRequest = 0x20;
-constexpr int kMaxMemoryRead = 7;
-constexpr int kExchangeDelayMs = 100;
-// An area narrower than this cannot be a real writing area; memory that has never been set
-// reads as -1 everywhere.
-constexpr int kMinAreaSize = 100;
-constexpr std::int16_t kUnset = -1;
+using namespace firmware6370;
 
-std::int16_t Int16At(const std::vector<std::uint8_t>& bytes, std::size_t i) {
-    return static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8));
-}
+namespace {
+constexpr int kExchangeDelayMs = 100;
+// An area narrower than this cannot be a real writing area.
+constexpr int kMinAreaSize = 100;
 } // namespace
 
 TPad_8f2_6370::TPad_8f2_6370(SleepFn sleep) : TPadDevice(kPad_8f2_6370, std::move(sleep)), random_(std::random_device{}()) {}
@@ -37,10 +27,14 @@ void TPad_8f2_6370::Open() {
 }
 
 void TPad_8f2_6370::ReadStoredArea() {
-    const auto first = ReadMemory(0, 4);
-    const auto second = ReadMemory(4, 4);
-    if (first.size() != 4 || second.size() != 4) return;
-    const Area area{Int16At(first, 0), Int16At(first, 2), Int16At(second, 0), Int16At(second, 2)};
+    // The whole area does not fit into one answer: it is read in two halves.
+    constexpr int kHalf = kMemorySize / 2;
+    const auto first = ReadMemory(0, kHalf);
+    const auto second = ReadMemory(kHalf, kHalf);
+    if (first.size() != kHalf || second.size() != kHalf) return;
+    Memory memory;
+    std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), memory.begin()));
+    const Area area = AreaIn(memory);
     for (std::int16_t v : {area.Left, area.Top, area.Right, area.Bottom})
         if (v == kUnset) return;
     if (area.Right < area.Left + kMinAreaSize || area.Bottom < area.Top + kMinAreaSize) return;
@@ -54,19 +48,19 @@ bool TPad_8f2_6370::SendSeed() {
     // One seed gives the mask 0, which would send the coordinates unscrambled (and made a test
     // fail once in 254 runs): it is never drawn.
     int seed = 0;
-    while (seed == 0 || padscrambling::MaskFromSeed(static_cast<std::uint8_t>(seed)) == 0) seed = draw(random_);
+    while (seed == 0 || MaskFromSeed(static_cast<std::uint8_t>(seed)) == 0) seed = draw(random_);
     FeatureBuffer[0] = kFeatureReportId;
     FeatureBuffer[1] = kSeedRequest;
     FeatureBuffer[2] = static_cast<std::uint8_t>(seed);
     if (!SetFeature(FeatureBuffer)) return false;
     // Only a seed the tablet took changes how its reports are scrambled.
-    Mask = padscrambling::MaskFromSeed(static_cast<std::uint8_t>(seed));
+    Mask = MaskFromSeed(static_cast<std::uint8_t>(seed));
     return true;
 }
 
 bool TPad_8f2_6370::Request(int address, int count, bool withRetry) {
     FeatureBuffer[0] = kFeatureReportId;
-    FeatureBuffer[1] = static_cast<std::uint8_t>(kMemoryReadRequest | count);
+    FeatureBuffer[1] = MemoryReadRequest(count);
     FeatureBuffer[2] = static_cast<std::uint8_t>(address);
     if (SetFeature(FeatureBuffer)) return true;
     if (!withRetry) return false;
@@ -102,12 +96,11 @@ std::vector<std::uint8_t> TPad_8f2_6370::ReadMemory(int address, int count) {
 }
 
 void TPad_8f2_6370::DecodeReport(int& X, int& Y, std::span<std::uint8_t> Data, int& Buttons) {
-    if (!Active || Data.size() < 6) return;
-    Buttons = 0;
-    padscrambling::Scramble(Data.first(6), Mask);
-    Buttons = (Data[4] & 0x07) | ((Data[4] & 0x10) >> 1) | (Data[5] << 4);
-    X = Data[0] | (Data[1] << 8);
-    Y = Data[2] | (Data[3] << 8);
+    if (!Active || Data.size() < kScrambledBytes) return;
+    const Pen pen = firmware6370::DecodeReport(Data.first(kScrambledBytes), Mask);
+    Buttons = pen.Buttons;
+    X = pen.X;
+    Y = pen.Y;
     if (!SelfMapping || X == 0 || Y == 0) return;
     const Area& a = StoredArea;
     X = std::min(std::max(X, int{a.Left}), int{a.Right});

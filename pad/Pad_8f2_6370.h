@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pad/Firmware6370.h"
 #include "pad/PadDevice.h"
 
 #include <array>
@@ -13,9 +14,7 @@ namespace scribo {
 // every opening. Its memory may hold the writing area; then it maps its own coordinates.
 class TPad_8f2_6370 : public TPadDevice {
 public:
-    struct Area {
-        std::int16_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    };
+    using Area = firmware6370::Area;
 
     explicit TPad_8f2_6370(SleepFn sleep);
 
@@ -29,7 +28,7 @@ public:
 
     bool SelfMapping = false;
     std::uint8_t Mask = 0;
-    std::array<std::uint8_t, 8> FeatureBuffer{};
+    std::array<std::uint8_t, firmware6370::kFeatureReportSize> FeatureBuffer{};
     Area StoredArea;
 
 private:

@@ -1,7 +1,7 @@
 #include "padwright/PositioningWizard.h"
 
+#include "pad/Firmware6370.h"
 #include "pad/PadModels.h"
-#include "pad/PadScrambling.h"
 #include "platform/Exception.h"
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
@@ -13,9 +13,6 @@ namespace scribo {
 namespace {
 
 constexpr std::string_view kLogCategory = "padwright";
-constexpr std::uint8_t kFeatureReportId = 2;
-constexpr std::uint8_t kSeedRequest = 0x19;
-constexpr std::size_t kFeatureReportSize = 8;
 constexpr int kNetworkItem = 1;
 constexpr std::int32_t kMaxRawBound = 65535;
 
@@ -152,6 +149,7 @@ void PositioningWizard::DeviceData(platform::HidDevice& device, std::span<const 
 }
 
 void PositioningWizard::SendSeed() {
+    using namespace firmware6370;
     std::array<std::uint8_t, kFeatureReportSize> request{kFeatureReportId, kSeedRequest, kSeed};
     if (tablet_->SetFeature(request) || tablet_->SetFeature(request)) return;
     throw Exception("SetFeature Fail!");
@@ -180,7 +178,7 @@ void PositioningWizard::TypeSelectBtnClick() {
 
 void PositioningWizard::StartLocating() {
     if (!secondModel_) {
-        mask_ = padscrambling::MaskFromSeed(kSeed);
+        mask_ = firmware6370::MaskFromSeed(kSeed);
         SendSeed();
     }
     buttons_.ScrambleKey = mask_;

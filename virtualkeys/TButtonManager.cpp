@@ -1,6 +1,7 @@
 #include "virtualkeys/TButtonManager.h"
 
-#include "pad/PadScrambling.h"
+#include "pad/Firmware6370.h"
+#include "pad/PadModels.h"
 #include "virtualkeys/DataDefinitionFile.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
@@ -21,9 +22,6 @@ constexpr int kMaxRawValue = 0xFFFF;  // tablet coordinates are 16-bit
 constexpr char kLayoutLetters[] = {'M', 'N', 'Q'};
 constexpr std::size_t kShortLine = 3;
 
-// Data bytes of a report: 7 from the scrambling tablet, 5 from the plain one.
-constexpr std::size_t kScrambledReportSize = 7;
-constexpr std::size_t kPlainReportSize = 5;
 constexpr std::size_t kMaxReportSize = 16;
 
 int ReadLowFirst(std::span<const std::uint8_t> data, std::size_t at) { return data[at] | (data[at + 1] << 8); }
@@ -163,9 +161,10 @@ void TButtonManager::DecodePenReport(std::span<const std::uint8_t> Data, int& X,
     std::array<std::uint8_t, kMaxReportSize> bytes{};
     const std::size_t size = std::min(Data.size(), bytes.size());
     std::copy_n(Data.begin(), size, bytes.begin());
-    if (size == kScrambledReportSize) {
-        padscrambling::Scramble(std::span(bytes).first(size), ScrambleKey);
-    } else if (size != kPlainReportSize) {
+    // The data bytes after the report id tell the models apart.
+    if (size == kPad_8f2_6370.ReportDataSize) {
+        firmware6370::Scramble(std::span(bytes).first(size), ScrambleKey);
+    } else if (size != kPad_4b4_fef3.ReportDataSize) {
         return;
     }
     X = ReadLowFirst(bytes, 0);

@@ -1,31 +1,12 @@
 #include "writingpad/WritingPadTablet.h"
 
 #include "pad/PadModels.h"
-#include "pad/PadScrambling.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace scribo {
 
 namespace {
-constexpr std::uint8_t kInputReportId = 1;
-constexpr std::uint8_t kFeatureReportId = 2;
-constexpr std::uint8_t kSeedRequest = 0x19;
-constexpr std::uint8_t kMemoryReadRequest = 0x20;
-constexpr int kMemorySize = 8;
-
-std::array<std::uint8_t, kMemorySize> StoredArea() {
-    std::array<std::uint8_t, kMemorySize> memory{};
-    const int values[] = {WritingPadTablet::kAreaLeft, WritingPadTablet::kAreaTop, WritingPadTablet::kAreaRight,
-                          WritingPadTablet::kAreaBottom};
-    for (int i = 0; i < 4; ++i) {
-        memory[2 * i] = static_cast<std::uint8_t>(values[i]);
-        memory[2 * i + 1] = static_cast<std::uint8_t>(values[i] >> 8);
-    }
-    return memory;
-}
-
 // Both coordinates at least 1: a touch in the very corner must not read as the pen-away (0, 0).
 int Units(int v) { return std::clamp(v, 1, 1024); }
 } // namespace
@@ -43,28 +24,10 @@ std::optional<std::string> WritingPadTablet::ReadIndexedString(int index) {
 }
 
 bool WritingPadTablet::SetFeature(std::span<const std::uint8_t> buffer) {
-    if (buffer.size() < 3 || buffer[0] != kFeatureReportId) return false;
-    if (buffer[1] == kSeedRequest) {
-        mask_ = padscrambling::MaskFromSeed(buffer[2]);
-        return true;
-    }
-    if ((buffer[1] & 0xF0) == kMemoryReadRequest) {
-        readCount_ = std::min(buffer[1] & 0x0F, 7);
-        readAddress_ = buffer[2];
-        return true;
-    }
-    return false;
+    return firmware_.SetFeature(buffer) != Firmware6370Emulator::Request::Refused;
 }
 
-bool WritingPadTablet::GetFeature(std::span<std::uint8_t> buffer) {
-    if (buffer.empty() || buffer[0] != kFeatureReportId) return false;
-    static const auto memory = StoredArea();
-    for (int i = 0; i < readCount_ && 1 + i < static_cast<int>(buffer.size()); ++i) {
-        const int address = readAddress_ + i;
-        buffer[1 + i] = address < kMemorySize ? memory[address] : 0;
-    }
-    return true;
-}
+bool WritingPadTablet::GetFeature(std::span<std::uint8_t> buffer) { return firmware_.GetFeature(buffer); }
 
 void WritingPadTablet::PenDown(int x, int y) {
     if (down_) PenUp();
@@ -96,14 +59,8 @@ void WritingPadTablet::SendPosition(int x, int y) {
 }
 
 void WritingPadTablet::SendReport(int rawX, int rawY) {
-    // The pad has no keys of its own: bytes 4 and 5 stay clear.
-    std::vector<std::uint8_t> data(kPad_8f2_6370.ReportDataSize, 0);
-    data[0] = static_cast<std::uint8_t>(rawX);
-    data[1] = static_cast<std::uint8_t>(rawX >> 8);
-    data[2] = static_cast<std::uint8_t>(rawY);
-    data[3] = static_cast<std::uint8_t>(rawY >> 8);
-    padscrambling::Scramble(data, mask_);
-    SendInput(kInputReportId, data);
+    // The pad has no keys of its own.
+    SendInput(kPad_8f2_6370.InputReportId, firmware_.InputReport({rawX, rawY}));
 }
 
 } // namespace scribo

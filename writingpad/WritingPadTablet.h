@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pad/Firmware6370Emulator.h"
 #include "platform/virtualhid/LocalHidDeviceController.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,8 +12,9 @@ namespace scribo {
 // The on-screen pad as the pad controller sees it: a tablet of the scrambling 08F2:6370 model
 // whose memory holds a writing area, so it maps its own coordinates and needs no positioning.
 // It answers the ready string, the memory reads and the seed like the firmware, and turns pen
-// positions in writing-area units into that model's scrambled input reports. Everything after
-// the pad controller is then the code used for a real tablet.
+// positions in writing-area units into that model's scrambled input reports, through the
+// firmware's emulator. Everything after the pad controller is then the code used for a real
+// tablet.
 class WritingPadTablet : public platform::virtualhid::LocalHidDevice {
 public:
     // The writing area kept in the tablet's memory, in raw units. One raw unit per writing-area
@@ -37,15 +38,13 @@ public:
     void PenUp();
     bool PenIsDown() const { return down_; }
 
-    std::uint8_t Mask() const { return mask_; }
+    std::uint8_t Mask() const { return firmware_.Mask(); }
 
 private:
     void SendPosition(int x, int y);
     void SendReport(int rawX, int rawY);
 
-    std::uint8_t mask_ = 0;
-    int readAddress_ = 0;
-    int readCount_ = 0;
+    Firmware6370Emulator firmware_{firmware6370::Area{kAreaLeft, kAreaTop, kAreaRight, kAreaBottom}};
     bool down_ = false;
     int lastX_ = 0, lastY_ = 0;
     int reportsInStroke_ = 0;

@@ -1,5 +1,5 @@
 #include "pad/PadController.h"
-#include "pad/PadScrambling.h"
+#include "pad/Firmware6370.h"
 #include "pad/Pad_8f2_6370.h"
 #include "pad/tests/FakeHid.h"
 
@@ -204,7 +204,7 @@ TEST(PadController, StateCodesCombineTabletKeysAndReportOneAuxKey) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         std::vector<std::uint8_t> r{0, 0, 0, 0, s.keys, s.aux, 0};
-        padscrambling::Scramble(r, model->Mask);
+        firmware6370::Scramble(r, model->Mask);
         rig.points.clear();
         rig.hid->Report(tablet, r);
         ASSERT_EQ(rig.points.size(), 1u);
@@ -233,7 +233,7 @@ TEST(PadController, ReportsOfTheWrongLengthOrIdAreRefusedAndCounted) {
     auto send = [&](int x, int y, std::uint8_t keys, std::size_t size = 7, std::uint8_t id = 1) {
         std::vector<std::uint8_t> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
                                     static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), keys, 0, 0};
-        padscrambling::Scramble(r, model->Mask);
+        firmware6370::Scramble(r, model->Mask);
         r.resize(size, 0x5C);
         rig.hid->Report(tablet, r, id);
     };
@@ -268,7 +268,7 @@ TEST(PadController, Scrambled6370ReportsArriveMappedByTheTablet) {
     auto report = [&](int x, int y) {
         std::vector<std::uint8_t> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
                                     static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), 0, 0, 0};
-        padscrambling::Scramble(r, model->Mask);
+        firmware6370::Scramble(r, model->Mask);
         rig.hid->Report(tablet, r);
     };
     report(201, 301);

@@ -1,6 +1,6 @@
 #include "pad/Pad_4b4_fef3.h"
 #include "pad/Pad_8f2_6370.h"
-#include "pad/PadScrambling.h"
+#include "pad/Firmware6370.h"
 #include "pad/tests/FakeHid.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST(Pad6370, ReadyOnThirdReadThenReadsAreaAndSeeds) {
     EXPECT_TRUE(m.model.SelfMapping);
     ASSERT_GE(m.tablet.lastSeed, 1);
     EXPECT_LE(m.tablet.lastSeed, 254);
-    EXPECT_EQ(m.model.Mask, padscrambling::MaskFromSeed(static_cast<std::uint8_t>(m.tablet.lastSeed)));
+    EXPECT_EQ(m.model.Mask, firmware6370::MaskFromSeed(static_cast<std::uint8_t>(m.tablet.lastSeed)));
 }
 
 TEST(Pad6370, ReopeningForgetsTheEarlierSession) {
@@ -159,7 +159,7 @@ TEST(Pad6370, FailedSeedKeepsTheMaskTheTabletStillUses) {
 std::array<std::uint8_t, 12> TabletReport(int x, int y, std::uint8_t keys, std::uint8_t aux, std::uint8_t mask) {
     std::array<std::uint8_t, 12> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
                                    static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), keys, aux};
-    padscrambling::Scramble(r, mask);
+    firmware6370::Scramble(r, mask);
     return r;
 }
 
@@ -203,7 +203,7 @@ TEST(Pad6370, DecodesScrambledReportsAndMapsWithTheStoredArea) {
 // that a change of either constant or of the rule cannot go unnoticed.
 TEST(Pad6370, ScramblingMatchesHandWorkedVectors) {
     const std::pair<std::uint8_t, std::uint8_t> seedToMask[] = {{0x01, 0x4A}, {0x12, 0x7B}, {0x80, 0x52}, {0xA5, 0x00}, {0xFE, 0xB5}};
-    for (auto [seed, mask] : seedToMask) EXPECT_EQ(padscrambling::MaskFromSeed(seed), mask) << int(seed);
+    for (auto [seed, mask] : seedToMask) EXPECT_EQ(firmware6370::MaskFromSeed(seed), mask) << int(seed);
 
     struct Case {
         std::uint8_t mask;

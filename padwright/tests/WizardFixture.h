@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pad/PadModels.h"
-#include "pad/PadScrambling.h"
+#include "pad/Firmware6370.h"
 #include "pad/tests/FakeHid.h"
 #include "padwright/PositioningWizard.h"
 #include "platform/fake/ManualClock.h"
@@ -52,7 +52,7 @@ public:
         data[2] = static_cast<std::uint8_t>(p.Y);
         data[3] = static_cast<std::uint8_t>(p.Y >> 8);
         if (scrambled && tablet.lastSeed >= 0)
-            padscrambling::Scramble(data, padscrambling::MaskFromSeed(static_cast<std::uint8_t>(tablet.lastSeed)));
+            firmware6370::Scramble(data, firmware6370::MaskFromSeed(static_cast<std::uint8_t>(tablet.lastSeed)));
         hid.Report(tablet, data);
     }
     void Hold(FakeHidDevice& tablet, RawPoint p, int reports) {

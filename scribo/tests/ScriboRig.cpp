@@ -2,7 +2,7 @@
 
 #include "ink/render/TFrontSign.h"
 #include "pad/Calibration.h"
-#include "pad/PadScrambling.h"
+#include "pad/Firmware6370.h"
 #include "pad/Pad_8f2_6370.h"
 
 #include <atomic>
@@ -130,7 +130,7 @@ void ScriboRig::Report(std::vector<std::uint8_t> bytes, std::uint8_t reportId, b
     if (scramble && model_ != RigTablet::Plain) {
         for (const auto& model : pad_->Models())
             if (const auto* scrambled = dynamic_cast<const TPad_8f2_6370*>(model.get()); scrambled && scrambled->Active)
-                padscrambling::Scramble(bytes, scrambled->Mask);
+                firmware6370::Scramble(bytes, scrambled->Mask);
     }
     hid_->Report(*tablet_, std::move(bytes), reportId);
 }

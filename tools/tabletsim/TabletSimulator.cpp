@@ -1,7 +1,7 @@
 #include "tools/tabletsim/TabletSimulator.h"
 
 #include "recog/SampleLayout.h"
-#include "pad/PadScrambling.h"
+#include "pad/PenState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 
@@ -27,8 +27,6 @@ using platform::virtualhid::Message;
 using platform::virtualhid::MessageType;
 
 namespace {
-constexpr std::uint8_t kInputReportId = 1;
-constexpr std::uint8_t kFeatureReportId = 2;
 constexpr int kApproachReports = 5;
 constexpr int kAreaUnits = 1024;
 // A tap on a key lasts a few reports, as a quick touch of the pen does.
@@ -36,6 +34,13 @@ constexpr int kTapReports = 3;
 
 void Say(const std::string& line) {
     std::cout << line << std::endl;  // flushed: the other end waits for these lines
+}
+
+// The memory keeps each value's low sixteen bits.
+std::optional<firmware6370::Area> StoredArea(const std::optional<std::array<int, 4>>& box) {
+    if (!box) return std::nullopt;
+    auto v = [&](std::size_t i) { return static_cast<std::int16_t>((*box)[i]); };
+    return firmware6370::Area{v(0), v(1), v(2), v(3)};
 }
 
 std::vector<InkPoint> Sampled(const InkStroke& stroke, int step) {
@@ -173,33 +178,16 @@ std::optional<std::vector<std::uint8_t>> TabletSimulator::AnswerPayload(const Me
         return std::vector<std::uint8_t>(text.begin(), text.end());
     }
     // Only the scrambling model speaks the feature protocol.
-    if (!options_.model.Scrambled || p.size() < 3 || p[0] != kFeatureReportId) return std::nullopt;
+    if (!firmware_) return std::nullopt;
     if (request.type == MessageType::SetFeature) {
-        if (p[1] == 0x19) {
-            mask_ = padscrambling::MaskFromSeed(p[2]);
-            Say("seeded");
-        } else if ((p[1] & 0xF0) == 0x20) {
-            readCount_ = std::min(p[1] & 0x0F, 7);
-            readAddress_ = p[2];
-        } else {
-            return std::nullopt;
-        }
+        const auto taken = firmware_->SetFeature(p);
+        if (taken == Firmware6370Emulator::Request::Refused) return std::nullopt;
+        if (taken == Firmware6370Emulator::Request::Seed) Say("seeded");
         return std::vector<std::uint8_t>{};
     }
     if (request.type != MessageType::GetFeature) return std::nullopt;
-    std::array<std::uint8_t, 8> memory;
-    memory.fill(0xFF);
-    if (options_.storedArea) {
-        for (int i = 0; i < 4; ++i) {
-            memory[2 * i] = static_cast<std::uint8_t>((*options_.storedArea)[i]);
-            memory[2 * i + 1] = static_cast<std::uint8_t>((*options_.storedArea)[i] >> 8);
-        }
-    }
     std::vector<std::uint8_t> answer = p;
-    for (int i = 0; i < readCount_ && 1 + i < static_cast<int>(answer.size()); ++i) {
-        const int a = readAddress_ + i;
-        answer[1 + i] = a < 8 ? memory[a] : 0;
-    }
+    if (!firmware_->GetFeature(answer)) return std::nullopt;
     return answer;
 }
 
@@ -213,9 +201,11 @@ void TabletSimulator::Plug() {
     plugged_ = true;
     ++serial_;
     pluggedAt_ = Clock::now();
-    mask_ = 0;  // a tablet wakes up unseeded
-    keys_ = auxKeys_ = 0;
+    buttons_ = 0;
     const auto& m = options_.model;
+    // A tablet wakes up unseeded.
+    firmware_.reset();
+    if (m.Scrambled) firmware_.emplace(StoredArea(options_.storedArea));
     Broadcast({MessageType::Arrival, serial_, 0,
                {static_cast<std::uint8_t>(m.VendorId), static_cast<std::uint8_t>(m.VendorId >> 8),
                 static_cast<std::uint8_t>(m.ProductId), static_cast<std::uint8_t>(m.ProductId >> 8)}});
@@ -353,32 +343,34 @@ void TabletSimulator::PlayDue() {
 }
 
 void TabletSimulator::SendReport(const Report& r) {
-    std::vector<std::uint8_t> data(options_.model.ReportDataSize, 0);
-    data[0] = static_cast<std::uint8_t>(r.x);
-    data[1] = static_cast<std::uint8_t>(r.x >> 8);
-    data[2] = static_cast<std::uint8_t>(r.y);
-    data[3] = static_cast<std::uint8_t>(r.y >> 8);
-    data[4] = keys_;
-    if (data.size() > 5) data[5] = auxKeys_;
-    if (options_.model.Scrambled) padscrambling::Scramble(data, mask_);
-    data.insert(data.begin(), kInputReportId);
+    const auto& m = options_.model;
+    std::vector<std::uint8_t> data;
+    if (firmware_) {
+        const auto bytes = firmware_->InputReport({r.x, r.y, buttons_});
+        data.assign(bytes.begin(), bytes.end());
+    } else {
+        // The plain model: the same coordinates, and the tablet keys alone in byte 4.
+        data.assign(m.ReportDataSize, 0);
+        data[0] = static_cast<std::uint8_t>(r.x);
+        data[1] = static_cast<std::uint8_t>(r.x >> 8);
+        data[2] = static_cast<std::uint8_t>(r.y);
+        data[3] = static_cast<std::uint8_t>(r.y >> 8);
+        data[4] = static_cast<std::uint8_t>(buttons_);
+    }
+    data.insert(data.begin(), m.InputReportId);
     Broadcast({MessageType::Input, serial_, 0, std::move(data)});
 }
 
+// The key's bit in the button word: 0 delete, 1 select, 2 switch, then the auxiliary keys.
 bool TabletSimulator::SetKey(const std::string& name, bool down) {
-    auto set = [down](std::uint8_t& byte, int bit) {
-        byte = static_cast<std::uint8_t>(down ? byte | (1 << bit) : byte & ~(1 << bit));
-    };
-    if (name == "delete") set(keys_, 0);
-    else if (name == "select") set(keys_, 1);
-    else if (name == "switch") set(keys_, 2);
-    else if (name.size() == 4 && name.starts_with("aux") && name[3] >= '0' && name[3] < '0' + options_.model.AuxKeyCount) {
-        const int k = name[3] - '0';
-        if (k == 0) set(keys_, 4);
-        else set(auxKeys_, k - 1);
-    } else {
-        return false;
-    }
+    int bit = -1;
+    if (name == "delete") bit = 0;
+    else if (name == "select") bit = 1;
+    else if (name == "switch") bit = 2;
+    else if (name.size() == 4 && name.starts_with("aux") && name[3] >= '0' && name[3] < '0' + options_.model.AuxKeyCount)
+        bit = kFirstAuxKeyBit + (name[3] - '0');
+    if (bit < 0) return false;
+    buttons_ = down ? buttons_ | (1 << bit) : buttons_ & ~(1 << bit);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pad/Firmware6370Emulator.h"
 #include "pad/PadModels.h"
 #include "tools/tabletsim/KeyLayout.h"
 #include "platform/virtualhid/VirtualHidProtocol.h"
@@ -87,9 +88,9 @@ private:
     bool plugged_ = false;
     std::uint32_t serial_ = 0;
     Clock::time_point pluggedAt_;
-    std::uint8_t mask_ = 0;
-    int readAddress_ = 0, readCount_ = 0;
-    std::uint8_t keys_ = 0, auxKeys_ = 0;  // report bytes 4 and 5 before scrambling
+    // The 08F2:6370's firmware, while that model is plugged in.
+    std::optional<Firmware6370Emulator> firmware_;
+    int buttons_ = 0;  // the keys held down, as the pad controller's button word
     std::string input_;
     std::deque<Report> queue_;
     std::optional<KeyLayout> layout_;

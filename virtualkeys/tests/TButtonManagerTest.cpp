@@ -1,4 +1,4 @@
-#include "pad/PadScrambling.h"
+#include "pad/Firmware6370.h"
 #include "virtualkeys/DataDefinitionErrors.h"
 #include "virtualkeys/TButtonManager.h"
 #include "virtualkeys/tests/KeyFileFixture.h"
@@ -251,9 +251,9 @@ TEST(PositioningLayout, FindPointMapsRawPointsThroughTheAreaWithoutClamping) {
 }
 
 TEST(PositioningLayout, UnscramblesReportsOfTheScramblingTablet) {
-    const std::uint8_t mask = padscrambling::MaskFromSeed(0x3C);
+    const std::uint8_t mask = firmware6370::MaskFromSeed(0x3C);
     std::uint8_t report[] = {0x34, 0x02, 0x10, 0x05, 0x01, 0x00, 0x00};
-    padscrambling::Scramble(report, mask);
+    firmware6370::Scramble(report, mask);
     TButtonManager buttons("/nowhere/");
     buttons.ScrambleKey = mask;
     int x = -1, y = -1;
