@@ -1,19 +1,14 @@
 #include "settings/IniText.h"
 
-#include "settings/SettingText.h"
-
+#include "platform/AsciiText.h"
 
 namespace scribo {
 
 namespace {
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+using platform::SameName;
+using platform::Trim;
 
-std::string_view Trim(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The name of a "[name]" line, or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
