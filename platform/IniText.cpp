@@ -1,13 +1,10 @@
-#include "settings/IniText.h"
+#include "platform/IniText.h"
 
 #include "platform/AsciiText.h"
 
-namespace scribo {
+namespace scribo::platform {
 
 namespace {
-using platform::SameName;
-using platform::Trim;
-
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -129,4 +126,4 @@ void IniText::EraseSection(std::string_view section) {
                  lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
 }
 
-} // namespace scribo
+} // namespace scribo::platform

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace scribo {
+namespace scribo::platform {
 
 // The text of an INI file, kept line by line so that changing one key leaves every other line
 // (comments, blank lines, keys we do not know) exactly as the user wrote it. Section and key
@@ -37,4 +37,4 @@ private:
     bool crlf_ = false;
 };
 
-} // namespace scribo
+} // namespace scribo::platform

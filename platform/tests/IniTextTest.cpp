@@ -1,8 +1,8 @@
-#include "settings/IniText.h"
+#include "platform/IniText.h"
 
 #include <gtest/gtest.h>
 
-namespace scribo {
+namespace scribo::platform {
 namespace {
 
 constexpr const char* kHandEdited =
@@ -48,4 +48,4 @@ TEST(IniText, DeletesOneKeyOrAWholeSection) {
 }
 
 } // namespace
-} // namespace scribo
+} // namespace scribo::platform
