@@ -2,6 +2,9 @@
 
 #include "platform/AsciiText.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace scribo::platform {
 
 namespace {
@@ -52,6 +55,12 @@ IniText IniText::Parse(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     return ini;
+}
+
+std::optional<IniText> IniText::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 std::string IniText::Serialize() const {
@@ -124,6 +133,19 @@ void IniText::EraseSection(std::string_view section) {
     if (!range) return;
     lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                  lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+}
+
+std::vector<IniText::Entry> IniText::Entries() const {
+    std::vector<Entry> entries;
+    std::string_view section;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto name = SectionName(lines_[i])) {
+            section = *name;
+        } else if (const auto pair = KeyValue(lines_[i])) {
+            entries.push_back({section, pair->first, pair->second, static_cast<int>(i + 1)});
+        }
+    }
+    return entries;
 }
 
 } // namespace scribo::platform
