@@ -2,8 +2,8 @@
 // own error; what is then saved loads back to the same settings, and the file's text survives a
 // parse and a serialisation unchanged after the first.
 #include "fuzz/FuzzSupport.h"
+#include "platform/IniText.h"
 #include "settings/IniFileError.h"
-#include "settings/IniText.h"
 #include "settings/TPadIni.h"
 
 #include <cstdlib>
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::string once = IniText::Parse(text).Serialize();
-    if (IniText::Parse(once).Serialize() != once) __builtin_trap();
+    const std::string once = platform::IniText::Parse(text).Serialize();
+    if (platform::IniText::Parse(once).Serialize() != once) __builtin_trap();
 
     fuzz::WriteScratchFile(TPadIni::kFileName, data, size);
     TPadIni loaded;

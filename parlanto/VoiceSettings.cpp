@@ -1,11 +1,10 @@
 #include "parlanto/VoiceSettings.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/IniText.h"
 #include "platform/UserFolders.h"
 
 #include <charconv>
-#include <fstream>
-#include <map>
 #include <sstream>
 
 namespace scribo {
@@ -31,39 +30,19 @@ constexpr IntegerKey kIntegerKeys[] = {
     {"Read", "Warning", &VoiceSettings::ReadWarning},    {"Sound", "DirectX", &VoiceSettings::SoundDirectX},
 };
 
-using Ini = std::map<std::string, std::string>; // "Section/Key" -> value
-
-Ini ReadIni(const std::string& path) {
-    Ini values;
-    std::ifstream in(path);
-    std::string section;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq != std::string::npos) values[section + "/" + line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    return values;
-}
-
 } // namespace
 
 void VoiceSettings::Load(const std::string& path) {
-    const Ini values = ReadIni(path);
+    const platform::IniText ini = platform::IniText::Load(path).value_or(platform::IniText{});
     for (const auto& k : kIntegerKeys) {
-        auto it = values.find(std::string(k.section) + "/" + k.key);
-        if (it == values.end()) continue;
+        const auto text = ini.Value(k.section, k.key);
+        if (!text) continue;
         int value = 0;
-        const auto& text = it->second;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec == std::errc() && end == text.data() + text.size()) (this->*k.field).store(value);
+        auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+        if (ec == std::errc() && end == text->data() + text->size()) (this->*k.field).store(value);
     }
-    if (auto it = values.find("Sound/Path"); it != values.end()) SoundPath = it->second;
-    if (auto it = values.find("Sound/Name"); it != values.end()) SoundName = it->second;
+    if (auto text = ini.Value("Sound", "Path")) SoundPath = *text;
+    if (auto text = ini.Value("Sound", "Name")) SoundName = *text;
 }
 
 bool VoiceSettings::Save(const std::string& path, std::string* error) const {

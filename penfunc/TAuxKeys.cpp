@@ -3,30 +3,18 @@
 #include "core/CommandCodes.h"
 #include "pad/PenState.h"
 #include "virtualkeys/DataDefinitionErrors.h"
+#include "platform/AsciiText.h"
+#include "platform/IniText.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <fstream>
 #include <utility>
 
 namespace scribo {
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string KeyFilePath(std::string path) {
     if (!path.empty()) return path;
@@ -38,14 +26,12 @@ std::string KeyFilePath(std::string path) {
 TAuxKeys::TAuxKeys(platform::VolumeMixer& mixer, platform::DesktopActions& desktop, std::string path)
     : Mixer_(mixer), Desktop_(desktop) {
     path = KeyFilePath(std::move(path));
-    std::ifstream in(path);
-    if (!in) throw EFileOpenError(path);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;  // sections, comments, blank lines
-        KeyList_.push_back({Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), number});
-    }
+    const auto ini = platform::IniText::Load(path);
+    if (!ini) throw EFileOpenError(path);
+    // Sections have never mattered in this file: a key counts wherever it stands, before the first
+    // section too, and the first line of a name wins.
+    for (const platform::IniText::Entry& key : ini->Entries())
+        KeyList_.push_back({std::string(key.key), std::string(key.value), key.line});
     if (const auto* web = FindKey("WEB_ADDRESS"); web && !web->Value.empty()) WebAddress_ = web->Value;
 
     // Arms the three first-write flags; nothing reaches the mixer.
@@ -55,7 +41,8 @@ TAuxKeys::TAuxKeys(platform::VolumeMixer& mixer, platform::DesktopActions& deskt
 }
 
 const TAuxKeys::KeyLine* TAuxKeys::FindKey(const std::string& name) const {
-    const auto it = std::ranges::find_if(KeyList_, [&](const KeyLine& key) { return SameName(key.Name, name); });
+    const auto it =
+        std::ranges::find_if(KeyList_, [&](const KeyLine& key) { return platform::SameName(key.Name, name); });
     return it == KeyList_.end() ? nullptr : &*it;
 }
 

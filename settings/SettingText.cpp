@@ -1,8 +1,8 @@
 #include "settings/SettingText.h"
 
-#include <algorithm>
+#include "platform/AsciiText.h"
+
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -26,12 +26,6 @@ constexpr std::array<NamedColour, 22> kNamedColours{{
     {"clLtGray", 0xC0C0C0},    {"clDkGray", 0x808080},
 }};
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 std::optional<int> Hexadecimal(std::string_view digits) {
     if (digits.empty() || digits.size() > 8) return std::nullopt;
     std::uint32_t value = 0;
@@ -41,14 +35,8 @@ std::optional<int> Hexadecimal(std::string_view digits) {
 }
 } // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::optional<int> TextToInteger(std::string_view text) {
-    text = Trim(text);
+    text = platform::Trim(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
@@ -81,9 +69,9 @@ std::string ColourToText(platform::Colour colour) {
 }
 
 std::optional<platform::Colour> TextToColour(std::string_view text) {
-    text = Trim(text);
+    text = platform::Trim(text);
     for (const NamedColour& named : kNamedColours) {
-        if (SameName(named.name, text)) return named.value;
+        if (platform::SameName(named.name, text)) return named.value;
     }
     if (const auto value = TextToInteger(text)) return static_cast<platform::Colour>(*value);
     return std::nullopt;

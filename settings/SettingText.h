@@ -11,9 +11,6 @@ namespace scribo {
 // The text forms of numbers and colours in our settings files. They match what the files have
 // always held, so files written by earlier versions and edited by hand keep loading.
 
-// Names of sections, keys and colours compare without regard to ASCII case.
-bool SameName(std::string_view a, std::string_view b);
-
 // A 32-bit integer: optional sign and decimal digits, or "$" / "0x" and up to eight hexadecimal
 // digits (taken as the 32-bit pattern, so "$FFFFFFFF" is -1). Surrounding blanks are allowed;
 // anything else is no integer.

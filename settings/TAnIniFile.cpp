@@ -199,7 +199,7 @@ std::string TAnIniFile::ReadIniFile(const std::string& section, const std::strin
     if (name.empty()) return {};
     const auto path = ExistingPath();
     if (!path) NoFile();
-    const IniText ini = IniText::Parse(ReadWhole(*path));
+    const platform::IniText ini = platform::IniText::Parse(ReadWhole(*path));
     if (!ini.HasSection(section)) throw IniFileError(name + " 中小节[" + section + "]内容不存在，读取失败！");
     return ReadAs(type, ini.Value(section, key));
 }
@@ -213,7 +213,7 @@ void TAnIniFile::WriteIniFile(const std::string& section, const std::string& key
         pending_->SetValue(section, key, text);
         return;
     }
-    IniText ini = LoadForWriting();
+    platform::IniText ini = LoadForWriting();
     ini.SetValue(section, key, text);
     Store(ini);
 }
@@ -222,7 +222,7 @@ void TAnIniFile::DeleteIniFileKey(const std::string& section, const std::string&
     const std::string& name = function_.FileName();
     if (name.empty()) return;
     if (!pending_ && !ExistingPath()) NoFile();
-    IniText ini = pending_ ? *pending_ : LoadForWriting();
+    platform::IniText ini = pending_ ? *pending_ : LoadForWriting();
     if (!ini.HasSection(section)) throw IniFileError(name + " 中小节[" + section + "]内容不存在，删除失败！");
     ini.DeleteKey(section, key);
     if (result_.IsDelSession) ini.EraseSection(section);
@@ -241,17 +241,17 @@ void TAnIniFile::WriteTogether(const std::function<void()>& writes) {
         pending_.reset();
         throw;
     }
-    const IniText ini = std::move(*pending_);
+    const platform::IniText ini = std::move(*pending_);
     pending_.reset();
     Store(ini);
 }
 
-IniText TAnIniFile::LoadForWriting() const {
+platform::IniText TAnIniFile::LoadForWriting() const {
     const auto path = ExistingPath();
-    return path ? IniText::Parse(ReadWhole(*path)) : IniText();
+    return path ? platform::IniText::Parse(ReadWhole(*path)) : platform::IniText();
 }
 
-void TAnIniFile::Store(const IniText& ini) const {
+void TAnIniFile::Store(const platform::IniText& ini) const {
     if (function_.FileName().empty()) throw IniFileError("文件名不能为空,写入失败！");
     const std::string path = WritePath();
     std::string error;

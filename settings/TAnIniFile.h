@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/IniText.h"
+#include "platform/IniText.h"
 
 #include <functional>
 #include <optional>
@@ -87,12 +87,12 @@ protected:
     void WriteTogether(const std::function<void()>& writes);
 
 private:
-    IniText LoadForWriting() const;
-    void Store(const IniText& ini) const;
+    platform::IniText LoadForWriting() const;
+    void Store(const platform::IniText& ini) const;
 
     IniFileName function_;
     ResultInfo result_;
-    std::optional<IniText> pending_;
+    std::optional<platform::IniText> pending_;
 };
 
 } // namespace scribo

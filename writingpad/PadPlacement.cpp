@@ -1,8 +1,8 @@
 #include "writingpad/PadPlacement.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/IniText.h"
 #include "platform/UserFolders.h"
-#include "settings/IniText.h"
 
 #include <charconv>
 #include <fstream>
@@ -16,7 +16,7 @@ constexpr int kMinSide = 80;
 
 std::string PlacementPath() { return platform::ConfigFolder() + kPadPlacementFile; }
 
-std::optional<int> Number(const IniText& ini, const char* key) {
+std::optional<int> Number(const platform::IniText& ini, const char* key) {
     const auto text = ini.Value(kSection, key);
     if (!text) return std::nullopt;
     int value = 0;
@@ -32,7 +32,7 @@ std::string ReadText(const std::string& path) {
 } // namespace
 
 std::optional<platform::Rect> LoadPadPlacement() {
-    const IniText ini = IniText::Parse(ReadText(PlacementPath()));
+    const platform::IniText ini = platform::IniText::Parse(ReadText(PlacementPath()));
     const auto left = Number(ini, "Left"), top = Number(ini, "Top");
     const auto width = Number(ini, "Width"), height = Number(ini, "Height");
     if (!left || !top || !width || !height || *width < kMinSide || *height < kMinSide) return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<platform::Rect> LoadPadPlacement() {
 
 bool SavePadPlacement(const platform::Rect& frame, std::string* error) {
     if (!platform::EnsureFolder(platform::ConfigFolder(), error)) return false;
-    IniText ini = IniText::Parse(ReadText(PlacementPath()));
+    platform::IniText ini = platform::IniText::Parse(ReadText(PlacementPath()));
     ini.SetValue(kSection, "Left", std::to_string(frame.Left));
     ini.SetValue(kSection, "Top", std::to_string(frame.Top));
     ini.SetValue(kSection, "Width", std::to_string(frame.Width()));

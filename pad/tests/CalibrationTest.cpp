@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace scribo {
 namespace {
@@ -88,6 +90,32 @@ TEST_F(CalibrationFile, ToleratesSpacesCommentsAndOtherSections) {
     EXPECT_EQ(c.Left, 100);
     EXPECT_EQ(c.Bottom, 1310);
     EXPECT_EQ(c.LayoutType, 'M');
+}
+
+// The record is read by the rules all our INI files share (platform/IniText.h). Where those
+// differ from the reader this file used to have, the case says what the old one did.
+TEST_F(CalibrationFile, ReadsTheRecordByTheSharedIniRules) {
+    const std::string rest = "Top=300\nRight=1300\nBottom=1300\nLayoutType=M\n";
+    const struct {
+        std::string text;
+        std::optional<int> left;  // nothing: the record reads as missing
+    } cases[] = {
+        {"[Calibration]\nLeft=100\n" + rest, 100},
+        {"[Calibration]\nLeft=100\nLeft=120\n" + rest, 100},            // the first key wins
+        {"[calibration]\nleft=100\n" + rest, 100},                       // was missing: case
+        {"[ Calibration ] ; by hand\nLeft=100\n" + rest, 100},           // was missing
+        {"\xEF\xBB\xBF[Calibration]\r\nLeft=100\r\n" + rest, 100},     // was missing: the mark
+        {"[Calibration]\n" + rest + "[Broken\nLeft=100\n", 100},        // was missing: "[" line
+        {"[Calibration]\nLeft=100\n[Calibration]\n" + rest, std::nullopt},  // was merged
+        {"Left=100\n[Calibration]\n" + rest, std::nullopt},
+        {"[Calibration]\n;Left=100\n" + rest, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteText(c.text);
+        const TCalibration record = ReadCalibration(Folder());
+        EXPECT_EQ(record.Missing ? std::nullopt : std::optional<int>(record.Left), c.left);
+    }
 }
 
 TEST_F(CalibrationFile, WriteCreatesTheFolderAndFailsWhereNoneCanBe) {

@@ -47,4 +47,38 @@ TEST(VoiceSettings, SavedValuesComeBackAndBadValuesKeepTheDefault) {
     std::remove(path.c_str());
 }
 
+// The settings file is read by the rules all our INI files share (platform/IniText.h). Where
+// those differ from the reader this file used to have, the case says what the old one gave.
+TEST(VoiceSettings, ReadsTheFileByTheSharedIniRules) {
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("parlanto-rules-" + std::to_string(::getpid()) + ".ini");
+    const struct {
+        const char* text;
+        int remindSpeed;
+        const char* soundName;
+    } cases[] = {
+        {"[Remind]\nSpeed=55\n", 55, "male1-11.dat"},
+        {"[Remind]\r\nSpeed=55\r\n", 55, "male1-11.dat"},
+        {"[Remind]\n#Speed=55\n;Speed=56\n", 40, "male1-11.dat"},
+        {"[remind]\nSPEED=55\n", 55, "male1-11.dat"},                      // was 40: case
+        {"[Remind]\nSpeed = 55 \n", 55, "male1-11.dat"},                   // was 40: blanks
+        {"\xEF\xBB\xBF[Remind]\nSpeed=55\n", 55, "male1-11.dat"},          // was 40: the mark
+        {"[Remind] ; by hand\nSpeed=55\n", 55, "male1-11.dat"},            // was 40
+        {"[Remind]\nSpeed=55\nSpeed=60\n", 55, "male1-11.dat"},           // was 60: last won
+        {"[Remind]\nSpeed=55\n[Remind]\nSpeed=60\n", 55, "male1-11.dat"},  // was 60
+        {"[Remind]\n[Remind]\nSpeed=60\n", 40, "male1-11.dat"},           // was 60: merged
+        {"[Sound]\nName= female1-16.dat \n", 40, "female1-16.dat"},        // blanks were kept
+        {"[Sound]\nName=\n", 40, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(path, std::ios::binary) << c.text;
+        VoiceSettings s;
+        s.Load(path);
+        EXPECT_EQ(s.RemindSpeed, c.remindSpeed);
+        EXPECT_EQ(s.SoundName, c.soundName);
+    }
+    std::remove(path.c_str());
+}
+
 } // namespace scribo

@@ -108,6 +108,28 @@ TEST_F(AuxKeys, AValueThatIsNoNumberIsReportedAndRunsNothing) {
     EXPECT_TRUE(desktop.Done.empty());
 }
 
+// The key file is read by the rules all our INI files share (platform/IniText.h), except that
+// sections do not matter here. Where the rules differ from the reader this file used to have,
+// the case says what the old one did.
+TEST_F(AuxKeys, ReadsTheKeyFileByTheSharedIniRules) {
+    const struct {
+        const char* text;
+        std::vector<int> raised;  // by auxiliary key 0 (state 256)
+    } cases[] = {
+        {"A256=451\n", {451}},                            // no section
+        {"[Other]\nA256=451\n[Aux_Key]\nA256=452\n", {451}},  // any section, first line wins
+        {"[Aux_Key]\r\n a256 = 451 \r\n", {451}},
+        {"[Aux_Key]\n;A256=451\n#A256=452\n", {}},
+        {"\xEF\xBB\xBF""A256=451\n", {451}},                  // was nothing: the mark
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        raised.clear();
+        Make(c.text)->PutPoint(0, 0, 256);
+        EXPECT_EQ(raised, c.raised);
+    }
+}
+
 TEST_F(AuxKeys, AMissingKeyFileCannotBeOpened) {
     EXPECT_THROW(TAuxKeys(mixer, desktop, folder.Folder() + "Aux_Key.ini"), EFileOpenError);
 }

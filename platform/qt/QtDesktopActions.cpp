@@ -1,5 +1,6 @@
 #include "platform/qt/QtDesktopActions.h"
 
+#include "platform/IniText.h"
 #include "platform/Log.h"
 #include "platform/ProcessStart.h"
 
@@ -10,7 +11,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 
 namespace scribo::platform::qt {
 
@@ -27,20 +27,14 @@ void Start(const std::string& program, const std::vector<std::string>& args) {
 // The first word of an entry's Exec line, which names the program (field codes such as %u follow).
 QString ProgramOfDesktopEntry(const QString& entryId) {
     const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entryId);
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    QTextStream in(&file);
-    bool inMainGroup = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith('[')) inMainGroup = line == "[Desktop Entry]";
-        if (!inMainGroup || !line.startsWith("Exec=")) continue;
-        const QStringList words = QProcess::splitCommand(line.mid(5));
-        if (words.isEmpty()) return {};
-        const QString program = QStandardPaths::findExecutable(words.first());
-        return program.isEmpty() ? words.first() : program;
-    }
-    return {};
+    if (path.isEmpty()) return {};
+    const auto entry = IniText::Load(QFile::encodeName(path).toStdString());
+    const auto exec = entry ? entry->Value("Desktop Entry", "Exec") : std::nullopt;
+    if (!exec) return {};
+    const QStringList words = QProcess::splitCommand(QString::fromStdString(*exec));
+    if (words.isEmpty()) return {};
+    const QString program = QStandardPaths::findExecutable(words.first());
+    return program.isEmpty() ? words.first() : program;
 }
 
 QString DefaultBrowserEntry() {

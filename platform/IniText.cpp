@@ -1,19 +1,14 @@
-#include "settings/IniText.h"
+#include "platform/IniText.h"
 
-#include "settings/SettingText.h"
+#include "platform/AsciiText.h"
 
+#include <fstream>
+#include <iterator>
 
-namespace scribo {
+namespace scribo::platform {
 
 namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 // The name of a "[name]" line, or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
@@ -60,6 +55,12 @@ IniText IniText::Parse(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     return ini;
+}
+
+std::optional<IniText> IniText::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 std::string IniText::Serialize() const {
@@ -134,4 +135,17 @@ void IniText::EraseSection(std::string_view section) {
                  lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
 }
 
-} // namespace scribo
+std::vector<IniText::Entry> IniText::Entries() const {
+    std::vector<Entry> entries;
+    std::string_view section;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (const auto name = SectionName(lines_[i])) {
+            section = *name;
+        } else if (const auto pair = KeyValue(lines_[i])) {
+            entries.push_back({section, pair->first, pair->second, static_cast<int>(i + 1)});
+        }
+    }
+    return entries;
+}
+
+} // namespace scribo::platform
