@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ink/render/tests/XvfbServer.h"
-#include "tools/tabletsim/tests/SimulatorProcess.h"
+#include "testing/SimulatorProcess.h"
 
 #include <chrono>
 #include <functional>
