@@ -17,7 +17,7 @@ endif()
 #   unit  no display, no other program, seconds (the default)
 #   x11   starts a private X server (Xvfb), perhaps a window manager
 #   e2e   real programs of the build end to end, as processes of their own
-#   slow  long runs, such as the real engine over many written samples
+#   slow  minutes: the soak through the whole tree, the engine cross-built for Windows
 function(scribo_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABELS" "SOURCES;LIBS" ${ARGN})
   if(NOT SCRIBO_BUILD_TESTS)
