@@ -11,12 +11,20 @@ if(SCRIBO_SANITIZE)
   target_link_options(scribo_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# scribo_add_gtest(NAME name SOURCES a.cpp ... LIBS lib ...)
-# Builds one GoogleTest program into the test folder and registers its cases with CTest.
+# scribo_add_gtest(NAME name SOURCES a.cpp ... LIBS lib ... [LABELS unit|x11|e2e|slow])
+# Builds one GoogleTest program into the test folder and registers its cases with CTest under one
+# label, which says what a run needs and how long it takes (ctest -L unit is the quick run):
+#   unit  no display, no other program, seconds (the default)
+#   x11   starts a private X server (Xvfb), perhaps a window manager
+#   e2e   real programs of the build end to end, as processes of their own
+#   slow  minutes: the soak through the whole tree, the engine cross-built for Windows
 function(scribo_add_gtest)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABELS" "SOURCES;LIBS" ${ARGN})
   if(NOT SCRIBO_BUILD_TESTS)
     return()
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} scribo_options GTest::gmock GTest::gtest_main)
@@ -29,5 +37,6 @@ function(scribo_add_gtest)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SCRIBO_HOME=${SCRIBO_PROGRAM_DIR}/"
-               ENVIRONMENT_MODIFICATION "SCRIBO_CONFIG_HOME=set:${CMAKE_BINARY_DIR}/test-config/")
+               ENVIRONMENT_MODIFICATION "SCRIBO_CONFIG_HOME=set:${CMAKE_BINARY_DIR}/test-config/"
+               LABELS ${T_LABELS})
 endfunction()

@@ -4,7 +4,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "virtualkeys/DataDefinitionErrors.h"
 #include "penfunc/TAuxKeys.h"
-#include "penfunc/tests/FakeDesktop.h"
+#include "testing/FakeDesktop.h"
 
 #include <memory>
 #include <string_view>

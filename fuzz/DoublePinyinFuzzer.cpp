@@ -2,7 +2,7 @@
 // queues only symbol strings the speech library can be asked for.
 #include "fuzz/FuzzSupport.h"
 #include "parlanto/CMsgThread.h"
-#include "parlanto/tests/FakeSpeech.h"
+#include "testing/FakeSpeech.h"
 
 #include <cstring>
 

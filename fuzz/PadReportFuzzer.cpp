@@ -5,7 +5,7 @@
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
 #include "pad/Pad_8f2_6370.h"
-#include "pad/tests/FakeHid.h"
+#include "testing/FakeHid.h"
 
 #include <cstdint>
 #include <memory>

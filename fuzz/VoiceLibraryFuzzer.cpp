@@ -4,7 +4,7 @@
 #include "parlanto/PlaybackEngine.h"
 #include "parlanto/SoundFetcher.h"
 #include "parlanto/VoiceLibrary.h"
-#include "parlanto/tests/FakeSpeech.h"
+#include "testing/FakeSpeech.h"
 
 #include <filesystem>
 

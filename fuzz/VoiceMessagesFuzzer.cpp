@@ -4,7 +4,7 @@
 // of what is queued, speed adjustments and all.
 #include "fuzz/FuzzSupport.h"
 #include "parlanto/CMsgThread.h"
-#include "parlanto/tests/FakeSpeech.h"
+#include "testing/FakeSpeech.h"
 #include "platform/UnixSocket.h"
 #include "platform/messagechannel/MessageRecord.h"
 #include "platform/messagechannel/MessageWindow.h"

@@ -9,7 +9,7 @@
 
 #include "engine/DictionaryWriter.h"
 #include "engine/FeaturePipeline.h"
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 
 namespace glyphex::bench {
 

@@ -4,7 +4,7 @@
 #include "platform/fake/ManualClock.h"
 
 #include "AssociationFixture.h"
-#include "RecordingCandidateWindows.h"
+#include "testing/RecordingCandidateWindows.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "engine/DictionaryLayout.h"
 #include "engine/DictionaryView.h"
 #include "engine/FineTemplate.h"
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> image;

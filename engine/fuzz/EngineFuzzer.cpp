@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/DirectionMap.h"
 #include "engine/Projection.h"
 #include "engine/ScanFeatures.h"
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 
 namespace glyphex {
 namespace {

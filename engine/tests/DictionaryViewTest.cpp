@@ -5,7 +5,7 @@
 #include "engine/ByteIo.h"
 #include "engine/DictionaryView.h"
 #include "engine/FineTemplate.h"
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 
 namespace glyphex {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/Glyphex.h"
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 
 namespace glyphex {
 namespace {

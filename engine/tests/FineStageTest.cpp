@@ -11,7 +11,7 @@
 #include "engine/FineTables.h"
 #include "engine/Ranking.h"
 #include "engine/Segments.h"
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 
 namespace glyphex {
 namespace {

@@ -1,6 +1,6 @@
 #include "output/TIMESend.h"
 
-#include "OutputFakes.h"
+#include "testing/OutputFakes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "output/TVocalis.h"
 
-#include "OutputFakes.h"
+#include "testing/OutputFakes.h"
 #include "platform/messagechannel/MessageWindow.h"
 #include "platform/messagechannel/SocketMessagePoster.h"
 

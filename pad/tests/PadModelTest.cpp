@@ -1,7 +1,7 @@
 #include "pad/Pad_4b4_fef3.h"
 #include "pad/Pad_8f2_6370.h"
 #include "pad/Firmware6370.h"
-#include "pad/tests/FakeHid.h"
+#include "testing/FakeHid.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "padwright/TVirtualButtonForm.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/virtualhid/VirtualHidDeviceController.h"
-#include "tools/tabletsim/tests/SimulatorProcess.h"
+#include "testing/SimulatorProcess.h"
 
 #include <QApplication>
 #include <QLabel>

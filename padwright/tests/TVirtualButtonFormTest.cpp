@@ -1,5 +1,5 @@
 // The wizard's window offscreen, found and driven by object name, on a fake tablet.
-#include "platform/qt/tests/OffscreenWidgetsApp.h"
+#include "testing/OffscreenWidgetsApp.h"
 #include "padwright/TVirtualButtonForm.h"
 #include "padwright/tests/WizardFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "pad/PadModels.h"
 #include "pad/Firmware6370.h"
-#include "pad/tests/FakeHid.h"
+#include "testing/FakeHid.h"
 #include "padwright/PositioningWizard.h"
 #include "platform/fake/ManualClock.h"
 

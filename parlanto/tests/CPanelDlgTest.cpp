@@ -1,4 +1,4 @@
-#include "platform/qt/tests/OffscreenWidgetsApp.h"
+#include "testing/OffscreenWidgetsApp.h"
 #include "parlanto/app/CPanelDlg.h"
 #include "parlanto/app/CSettingsSheet.h"
 

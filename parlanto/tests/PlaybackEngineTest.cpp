@@ -1,6 +1,6 @@
 #include "parlanto/PlaybackEngine.h"
 
-#include "FakeSpeech.h"
+#include "testing/FakeSpeech.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,8 @@
 #include "parlanto/SpeechLibrary.h"
 #include "parlanto/VoiceLibrary.h"
 #include "output/TVocalis.h"
-#include "output/tests/OutputFakes.h"
+#include "testing/OutputFakes.h"
+#include "testing/WaitFor.h"
 #include "platform/ProcessStart.h"
 #include "platform/SoundDevices.h"
 #include "platform/fake/ManualClock.h"
@@ -295,12 +296,8 @@ protected:
     }
 
     bool WaitForPanel() {
-        const auto start = Clock::now();
-        while (Clock::now() - start < std::chrono::seconds(20)) {
-            if (poster_.WindowExists(TVocalis::kPanelCaption)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return testing::WaitFor([this] { return poster_.WindowExists(TVocalis::kPanelCaption); }, {},
+                                std::chrono::seconds(20), std::chrono::milliseconds(20));
     }
 
     // The voice client as Scribo has it, starting Parlanto itself, so that it asks Parlanto to

@@ -12,7 +12,7 @@
 #include "platform/x11/RootImage.h"
 #include "platform/x11/XTestPointer.h"
 
-#include "platform/x11/tests/XvfbDesktop.h"
+#include "testing/XDesktopApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,7 +44,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace scribo {
 namespace {
 
-::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XvfbDesktop);
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XDesktopEnvironment<>);
 
 // Runs the event loop until done() holds or timeoutMs pass; whether it held.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {

@@ -1,8 +1,8 @@
 #include "penfunc/TAuxKeys.h"
 
 #include "virtualkeys/DataDefinitionErrors.h"
-#include "penfunc/tests/FakeDesktop.h"
-#include "virtualkeys/tests/KeyFileFixture.h"
+#include "testing/FakeDesktop.h"
+#include "testing/KeyFileFixture.h"
 #include "platform/ProgramFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "penfunc/TSignMainRcv.h"
 
 #include "core/CommandCodes.h"
-#include "penfunc/tests/FakeSignWindows.h"
-#include "virtualkeys/tests/KeyFileFixture.h"
+#include "testing/FakeSignWindows.h"
+#include "testing/KeyFileFixture.h"
 #include "platform/fake/FakeScreen.h"
 #include "platform/qt/ImageCanvas.h"
-#include "platform/qt/tests/OffscreenApp.h"
+#include "testing/OffscreenApp.h"
 
 #include <gtest/gtest.h>
 

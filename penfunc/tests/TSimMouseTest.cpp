@@ -1,8 +1,8 @@
 #include "penfunc/TSimMouseReceiver.h"
 
 #include "core/CommandCodes.h"
-#include "penfunc/tests/FakeDesktop.h"
-#include "virtualkeys/tests/KeyFileFixture.h"
+#include "testing/FakeDesktop.h"
+#include "testing/KeyFileFixture.h"
 #include "platform/fake/ManualClock.h"
 
 #include <gtest/gtest.h>

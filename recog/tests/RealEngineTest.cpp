@@ -5,13 +5,13 @@
 #include "core/CommandCodes.h"
 #include "ink/InkLines.h"
 #include "recog/SampleLayout.h"
-#include "ink/render/tests/FakeOverlayWindow.h"
+#include "testing/FakeOverlayWindow.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
 #include "platform/fake/FakeScreen.h"
 #include "platform/fake/ManualClock.h"
 #include "platform/qt/ImageCanvas.h"
-#include "platform/qt/tests/OffscreenApp.h"
+#include "testing/OffscreenApp.h"
 #include "recog/TRecogReceiver.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "core/CommandCodes.h"
 #include "scribo/TDarOdoroMain.h"
 #include "pad/PadController.h"
-#include "pad/tests/FakeHid.h"
+#include "testing/FakeHid.h"
 #include "platform/Exception.h"
 #include "platform/fake/ManualClock.h"
 

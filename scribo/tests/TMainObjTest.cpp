@@ -2,7 +2,7 @@
 // through the main form and the pad controller from a fake tablet.
 
 #include "core/CommandCodes.h"
-#include "scribo/tests/ScriboRig.h"
+#include "testing/ScriboRig.h"
 #include "ink/InkLines.h"
 #include "recog/SampleLayout.h"
 #include "platform/Gbk.h"

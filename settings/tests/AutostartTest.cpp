@@ -1,6 +1,6 @@
 #include "settings/Autostart.h"
 
-#include "TempFolders.h"
+#include "testing/TempFolders.h"
 
 namespace scribo {
 namespace {

@@ -1,7 +1,7 @@
 #include "settings/IniFileError.h"
 #include "settings/TAnIniFile.h"
 
-#include "TempFolders.h"
+#include "testing/TempFolders.h"
 
 #include <csignal>
 #include <sys/resource.h>

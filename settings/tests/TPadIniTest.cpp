@@ -1,7 +1,7 @@
 #include "settings/IniFileError.h"
 #include "settings/TPadIni.h"
 
-#include "TempFolders.h"
+#include "testing/TempFolders.h"
 
 
 namespace scribo {

@@ -12,7 +12,7 @@
 // (5 % by default) fails the run.
 
 #include "core/CommandCodes.h"
-#include "scribo/tests/ScriboRig.h"
+#include "testing/ScriboRig.h"
 #include "ink/InkLines.h"
 #include "recog/SampleLayout.h"
 

@@ -1,7 +1,7 @@
 #include "pad/Firmware6370.h"
 #include "virtualkeys/DataDefinitionErrors.h"
 #include "virtualkeys/TButtonManager.h"
-#include "virtualkeys/tests/KeyFileFixture.h"
+#include "testing/KeyFileFixture.h"
 
 #include <gtest/gtest.h>
 

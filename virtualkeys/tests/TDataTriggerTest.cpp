@@ -1,5 +1,5 @@
 #include "virtualkeys/TDataTrigger.h"
-#include "virtualkeys/tests/KeyFileFixture.h"
+#include "testing/KeyFileFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/tests/OffscreenWidgetsApp.h"
+#include "testing/OffscreenWidgetsApp.h"
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
 #include "pad/PadModels.h"

@@ -5,7 +5,7 @@
 #include "pad/PadController.h"
 #include "writingpad/WritingPad.h"
 
-#include "ink/render/tests/XvfbServer.h"
+#include "testing/XDesktopApp.h"
 
 #include <QApplication>
 
@@ -18,6 +18,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <signal.h>
@@ -33,36 +34,22 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace scribo {
 namespace {
 
-class X11DesktopWithWindowManager : public ::testing::Environment {
+// openbox on the private desktop, and a configuration folder of the test program's own.
+class X11DesktopWithWindowManager : public testing::XDesktopEnvironment<> {
 public:
+    X11DesktopWithWindowManager() : XDesktopEnvironment(true) {}
     void SetUp() override {
-        server_ = std::make_unique<testing::XvfbServer>();
-        setenv("DISPLAY", server_->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
         config_ = std::filesystem::temp_directory_path() / ("scribo-writingpad-x11-" + std::to_string(::getpid()));
         setenv("SCRIBO_CONFIG_HOME", (config_.string() + "/").c_str(), 1);
-        const char* argv[] = {"openbox", nullptr};
-        if (posix_spawnp(&wm_, "openbox", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) wm_ = -1;
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        XDesktopEnvironment::SetUp();
     }
     void TearDown() override {
-        app_.reset();
-        if (wm_ > 0) {
-            kill(wm_, SIGTERM);
-            waitpid(wm_, nullptr, 0);
-        }
-        server_.reset();
+        XDesktopEnvironment::TearDown();
         std::filesystem::remove_all(config_);
     }
 
 private:
-    int argc_ = 1;
-    char name_[8] = "scribo";
-    char* argv_[2] = {name_, nullptr};
-    pid_t wm_ = -1;
     std::filesystem::path config_;
-    std::unique_ptr<testing::XvfbServer> server_;
-    std::unique_ptr<QApplication> app_;
 };
 
 ::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11DesktopWithWindowManager);
@@ -121,16 +108,15 @@ protected:
         return found;
     }
 
-    template <typename Done>
-    bool WaitFor(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            QCoreApplication::processEvents();
-            XSync(display_, False);
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+    // Qt's events and the X server's answers are taken in before each look.
+    bool WaitFor(const std::function<bool()>& done) {
+        return testing::WaitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                XSync(display_, False);
+                return done();
+            },
+            {}, std::chrono::seconds(5), std::chrono::milliseconds(5));
     }
 
     // Lets the window manager and the pad see everything sent so far.

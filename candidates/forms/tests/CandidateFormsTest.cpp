@@ -1,6 +1,6 @@
 // The candidate windows offscreen, driven by object name as a user would click them.
 
-#include "platform/qt/tests/OffscreenWidgetsApp.h"
+#include "testing/OffscreenWidgetsApp.h"
 #include "candidates/forms/TLXResultForm.h"
 #include "candidates/forms/TMainResultForm.h"
 #include "core/CommandCodes.h"

@@ -1,7 +1,7 @@
 // The candidate windows on a real X server, with and without a window manager: a click on them
 // must leave the keyboard focus where the user writes, and dragging moves only the window dragged.
 
-#include "platform/x11/tests/XvfbDesktop.h"
+#include "testing/XDesktopApp.h"
 #include "candidates/forms/QtCandidateWindowFactory.h"
 #include "candidates/forms/TLXResultForm.h"
 #include "candidates/forms/TMainResultForm.h"
@@ -9,8 +9,6 @@
 #include "core/CommandCodes.h"
 #include "platform/Gbk.h"
 #include "platform/x11/X11ActiveWindowRecorder.h"
-
-#include "ink/render/tests/XvfbServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,51 +33,22 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace scribo {
 namespace {
 
-::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XvfbDesktop);
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XDesktopEnvironment<>);
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return testing::WaitFor(done, [] { QApplication::processEvents(QEventLoop::AllEvents, 20); },
+                            std::chrono::milliseconds(ms), std::chrono::milliseconds(0));
 }
 
 void Settle(int ms) {
     WaitUntil([] { return false; }, ms);
 }
 
-// openbox for the length of one test.
-class WindowManager {
-public:
-    WindowManager() {
-        const char* argv[] = {"openbox", "--sm-disable", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        started_ = posix_spawnp(&pid_, "openbox", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~WindowManager() {
-        if (!started_) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    bool Started() const { return started_; }
-
-private:
-    pid_t pid_ = -1;
-    bool started_ = false;
-};
-
 class CandidateWindowsOnX11 : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (GetParam()) {
-            manager_ = std::make_unique<WindowManager>();
+            manager_ = std::make_unique<testing::WindowManager>();
             if (!manager_->Started()) GTEST_SKIP() << "openbox is not installed";
         }
         display_ = XOpenDisplay(nullptr);
@@ -150,7 +119,7 @@ protected:
         XFlush(display_);
     }
 
-    std::unique_ptr<WindowManager> manager_;
+    std::unique_ptr<testing::WindowManager> manager_;
     Display* display_ = nullptr;
     std::unique_ptr<platform::x11::X11ActiveWindowRecorder> recorder_;
     QWidget writer_;

@@ -1,13 +1,11 @@
 // The live ink on a real X server: what the user sees, where clicks go, who has the focus.
 
-#include "platform/x11/tests/XvfbDesktop.h"
+#include "testing/XDesktopApp.h"
 #include "ink/render/TFrontSign.h"
 #include "platform/qt/ImageCanvas.h"
 #include "platform/qt/QtScreen.h"
 #include "platform/x11/RootImage.h"
 #include "platform/x11/X11OverlayWindow.h"
-
-#include "XvfbServer.h"
 
 #include <QApplication>
 
@@ -19,6 +17,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -32,7 +31,7 @@ namespace {
 
 using platform::Point;
 
-::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XvfbDesktop);
+::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XDesktopEnvironment<>);
 
 constexpr QRgb kInk = qRgb(200, 30, 40);
 constexpr QRect kBeneath{100, 80, 824, 600};
@@ -122,16 +121,15 @@ protected:
         XSync(display_, False);
     }
 
-    template <typename Done>
-    bool WaitFor(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
-            QCoreApplication::processEvents();
-            XSync(display_, False);
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+    // Qt's events and the X server's answers are taken in before each look.
+    bool WaitFor(const std::function<bool()>& done) {
+        return testing::WaitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                XSync(display_, False);
+                return done();
+            },
+            {}, std::chrono::seconds(5), std::chrono::milliseconds(5));
     }
 
     QImage Screenshot() { return platform::x11::GrabRoot(display_, QRect(0, 0, 1024, 768)); }

@@ -2,9 +2,9 @@
 #include "ink/render/TFrontSign.h"
 #include "platform/fake/FakeScreen.h"
 #include "platform/qt/ImageCanvas.h"
-#include "platform/qt/tests/OffscreenApp.h"
+#include "testing/OffscreenApp.h"
 
-#include "FakeOverlayWindow.h"
+#include "testing/FakeOverlayWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ink/render/TSign.h"
 #include "platform/fake/FakeScreen.h"
 #include "platform/qt/ImageCanvas.h"
-#include "platform/qt/tests/OffscreenApp.h"
+#include "testing/OffscreenApp.h"
 
 #include <QPainter>
 

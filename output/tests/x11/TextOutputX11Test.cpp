@@ -1,16 +1,23 @@
 // Text and keys typed into real programs on a real X server, by either route.
 
 #include "output/TIMESend.h"
-#include "output/tests/OutputFakes.h"
+#include "testing/OutputFakes.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/x11/X11ClipboardText.h"
 #include "platform/x11/X11KeySynthesizer.h"
 
-#include "X11Desktop.h"
+#include "testing/XDesktopApp.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -24,7 +31,22 @@ namespace {
 using namespace scribo::testing;
 namespace fs = std::filesystem;
 
-::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new X11Desktop);
+// With a window manager: it gives the focus to new windows, as on a desktop.
+::testing::Environment* const kDesktop =
+    ::testing::AddGlobalTestEnvironment(new XDesktopEnvironment<QCoreApplication>(true));
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A program on the desktop; what it says on standard error is of no interest here.
+std::unique_ptr<Program> Start(const std::vector<std::string>& args) {
+    return std::make_unique<Program>(args.front(), std::vector<std::string>(args.begin() + 1, args.end()), "/dev/null");
+}
 
 class TextOutputOnX11 : public ::testing::TestWithParam<TextRoute> {
 protected:
@@ -35,7 +57,7 @@ protected:
     }
     void TearDown() override {
         // Whatever is still going out belongs to this test's target.
-        RunUntil([&] { return sender_.Idle(); });
+        ProcessEventsUntil([&] { return sender_.Idle(); });
         programs_.clear();
         fs::remove_all(folder_);
     }
@@ -45,21 +67,21 @@ protected:
         const fs::path out = folder_ / ("field" + std::to_string(programs_.size()));
         std::vector<std::string> args{platform::ProgramFolder() + "textfixture", out.string()};
         if (multiline) args.push_back("--multiline");
-        programs_.push_back(std::make_unique<DesktopProgram>(args));
-        EXPECT_TRUE(RunUntil([&] { return fs::exists(out); })) << "the fixture did not come up";
+        programs_.push_back(Start(args));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return fs::exists(out); })) << "the fixture did not come up";
         return out;
     }
 
     // Waits until the file holds what is expected; what it holds then.
     std::string TextOnceItIs(const fs::path& file, const std::string& expected) {
-        RunUntil([&] { return ReadFile(file) == expected && sender_.Idle(); });
+        ProcessEventsUntil([&] { return ReadFile(file) == expected && sender_.Idle(); });
         return ReadFile(file).value_or("<no file>");
     }
 
     void SendText(const char* utf8) { sender_.SendText(platform::Utf8ToGbk(utf8)); }
 
     fs::path folder_;
-    std::vector<std::unique_ptr<DesktopProgram>> programs_;
+    std::vector<std::unique_ptr<Program>> programs_;
     platform::qt::QtEventLoop loop_;
     platform::x11::X11KeySynthesizer keys_;
     platform::x11::X11ClipboardText clipboard_;
@@ -106,11 +128,11 @@ TEST_P(TextOutputOnX11, TerminalReceivesDirectlyTypedText) {
     if (GetParam() != TextRoute::Direct) GTEST_SKIP() << "terminals take Ctrl+V as a control character";
     const fs::path ready = folder_ / "ready", out = folder_ / "line";
     setenv("LC_ALL", "C.UTF-8", 1);
-    programs_.push_back(std::make_unique<DesktopProgram>(std::vector<std::string>{
+    programs_.push_back(Start({
         "xterm", "-u8", "-e", "sh", "-c", "echo > \"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"",
         ready.string(), out.string()}));
-    ASSERT_TRUE(RunUntil([&] { return fs::exists(ready); })) << "xterm did not come up";
-    RunUntil([] { return false; }, 300); // the window manager hands it the focus
+    ASSERT_TRUE(ProcessEventsUntil([&] { return fs::exists(ready); })) << "xterm did not come up";
+    ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300)); // the window manager hands it the focus
     SendText("中文 ok");
     sender_.SendKey(VK_RETURN);
     EXPECT_EQ(TextOnceItIs(out, "中文 ok"), "中文 ok");
@@ -156,7 +178,7 @@ Fetched FetchClipboard(Display* display, const char* target) {
     XFlush(display);
     XEvent event{};
     Fetched fetched;
-    if (RunUntil([&] { return XCheckTypedWindowEvent(display, window, SelectionNotify, &event); }) &&
+    if (ProcessEventsUntil([&] { return XCheckTypedWindowEvent(display, window, SelectionNotify, &event); }) &&
         event.xselection.property != None) {
         Atom type;
         int format;
@@ -205,7 +227,7 @@ TEST(ClipboardOnX11, ServesTheTextInEveryFormAndCountsOnlyFetchesOfText) {
     const Window thief = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), thief, CurrentTime);
     XSync(other, False);
-    EXPECT_TRUE(RunUntil([&] { return !clipboard.Owned(); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !clipboard.Owned(); }));
     XCloseDisplay(other);
 }
 

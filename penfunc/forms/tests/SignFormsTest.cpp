@@ -1,6 +1,6 @@
 // The signature windows on the offscreen platform: what the buttons raise, and what the surface shows.
 
-#include "platform/qt/tests/OffscreenWidgetsApp.h"
+#include "testing/OffscreenWidgetsApp.h"
 #include "core/CommandCodes.h"
 #include "penfunc/forms/TSignOnForm.h"
 #include "penfunc/forms/TSignToolForm.h"

@@ -1,6 +1,6 @@
 #include "platform/qt/QtEventLoop.h"
 
-#include "platform/qt/tests/OffscreenApp.h"
+#include "testing/OffscreenApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/x11/X11ActiveWindow.h"
 
-#include "ink/render/tests/XvfbServer.h"
+#include "testing/XvfbServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "platform/x11/X11KeyObserver.h"
 
-#include "ink/render/tests/XvfbServer.h"
+#include "testing/WaitFor.h"
+#include "testing/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,12 @@ TEST(X11KeyObserver, ReportsKeysPressedInAnyWindowAsVirtualKeys) {
     XCloseDisplay(display);
 
     const std::vector<int> expected = {'X', 'I', 186, 8}; // F5 is not reported
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    for (;;) {
-        {
+    testing::WaitFor(
+        [&] {
             std::lock_guard lock(mutex);
-            if (keys.size() >= expected.size() || std::chrono::steady_clock::now() > deadline) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+            return keys.size() >= expected.size();
+        },
+        {}, std::chrono::seconds(5), std::chrono::milliseconds(10));
     observer.Stop();
     EXPECT_EQ(keys, expected);
 }

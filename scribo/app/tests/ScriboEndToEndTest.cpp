@@ -189,8 +189,8 @@ TEST_P(ScriboOnTheDesktop, UnpluggingHidesTheWindowsAndPluggingInResumes) {
 // focused field, and its printed comma key types a comma; the pad never takes the focus.
 TEST_P(ScriboOnTheDesktop, WritingPadWritesIntoTheFocusedField) {
     desktop_->StartScribo({"--no-splash", "--pad"});
-    unsigned long pad = 0;
-    ASSERT_TRUE(Eventually([&] { return (pad = desktop_->FindWindow("Scribo 手写板")) != 0; })) << desktop_->ScriboLog();
+    const unsigned long pad = desktop_->WaitForWindow("Scribo 手写板");
+    ASSERT_NE(pad, 0u) << desktop_->ScriboLog();
     WaitForInput();
     const auto [x, y, width, height] = desktop_->WindowRect(pad);
     ASSERT_GT(width, 100);

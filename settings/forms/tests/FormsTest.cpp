@@ -1,4 +1,4 @@
-#include "platform/qt/tests/OffscreenWidgetsApp.h"
+#include "testing/OffscreenWidgetsApp.h"
 #include "settings/AboutText.h"
 #include "settings/Autostart.h"
 #include "settings/TPadIni.h"
@@ -6,7 +6,7 @@
 #include "settings/forms/TAboutForm.h"
 #include "settings/forms/TSetForm.h"
 #include "settings/forms/Tsplashform.h"
-#include "settings/tests/TempFolders.h"
+#include "testing/TempFolders.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tests/TestDictionary.h"
+#include "testing/TestDictionary.h"
 #include "platform/Gbk.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/fake/ManualClock.h"
 #include "platform/virtualhid/VirtualHidDeviceController.h"
 #include "ink/InkLines.h"
-#include "tools/tabletsim/tests/SimulatorProcess.h"
+#include "testing/SimulatorProcess.h"
 
 #include <gtest/gtest.h>
 

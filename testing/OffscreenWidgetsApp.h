@@ -2,7 +2,7 @@
 
 // The offscreen application for tests of widgets, which need a QApplication.
 #define SCRIBO_OFFSCREEN_WIDGETS
-#include "platform/qt/tests/OffscreenApp.h"
+#include "testing/OffscreenApp.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "pad/tests/FakeHid.h"
+#include "testing/FakeHid.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tools/tabletsim/tests/SimulatorProcess.h"
+#include "testing/SimulatorProcess.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -68,16 +68,6 @@ bool SimulatorProcess::Said(const std::string& prefix) {
         }
     }
     return false;
-}
-
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 } // namespace scribo::testing

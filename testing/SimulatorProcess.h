@@ -1,7 +1,7 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include "testing/WaitFor.h"
+
 #include <string>
 #include <vector>
 
@@ -29,10 +29,5 @@ private:
     std::string partial_;
     std::vector<std::string> lines_;
 };
-
-// Runs step (which should poll the world without blocking) until done() holds or the real-time
-// limit passes; the wait is for another process's I/O, never for a timer.
-bool WaitFor(const std::function<bool()>& done, const std::function<void()>& step,
-             std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
 } // namespace scribo::testing

@@ -1,4 +1,4 @@
-#include "scribo/tests/ScriboRig.h"
+#include "testing/ScriboRig.h"
 
 #include "ink/render/TFrontSign.h"
 #include "pad/Calibration.h"
