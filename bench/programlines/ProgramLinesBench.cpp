@@ -4,7 +4,7 @@
 // the handwriting receiver gathers them until the pen-up pause, cuts, recognises, fixes up and
 // hands the text to the sender. The typed text is aligned with the written one.
 //   bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts sim,pad,small,...] [--show N]
-//                                [--range R]
+//                                [--range R] [--pool-range R]
 // Only samples the engine alone reads right (first candidate, written large on their own) are
 // written, so that every miss is the program's, not the engine's.
 //
@@ -14,6 +14,8 @@
 //   pad     the writing pad: 2-4 characters side by side on the square pad, mouse resolution
 //   small / medium / large   free lines 6-10 / 10-16 / 16-25 mm high, gaps from touching to
 //           wide, size jitter, wide characters, baseline drift and slant
+//   seg     the lines of the segmentation benchmark (bench/segmentation: 130-260 units, no
+//           touching neighbours, 15 % close at 0.15-0.4), as far as they fit the area
 #include "recog/SampleLayout.h"
 #include "scribo/tests/ScriboRig.h"
 
@@ -63,6 +65,8 @@ struct WrittenLine {
 struct Layout {
     std::string Name;
     double MinMm = 0, MaxMm = 0;
+    double TouchChance = 0.15;  // a neighbour touching or nearly (gap 0-0.12 of the size)
+    double CloseChance = 0.20;  // a close one (0.12-0.4, for "seg" 0.15-0.4)
 };
 
 // Free lines: samples keep their place in the sample frame (a small character stays small), gaps
@@ -80,8 +84,10 @@ WrittenLine FreeLine(const std::vector<const InkSample*>& pool, const Layout& la
         const double scale = size * draw.Uniform(0.85, 1.15) / kSampleFrame;
         const double wide = draw.Chance(0.25) ? draw.Uniform(1.1, 1.4) : 1.0;
         const double roll = draw.Uniform(0, 1);
-        const double gap = size * (roll < 0.15 ? draw.Uniform(0.0, 0.12) : roll < 0.35 ? draw.Uniform(0.12, 0.4)
-                                                                                        : draw.Uniform(0.4, 1.0));
+        const double closeFrom = layout.TouchChance > 0 ? 0.12 : 0.15;
+        const double gap = size * (roll < layout.TouchChance ? draw.Uniform(0.0, 0.12)
+                                   : roll < layout.TouchChance + layout.CloseChance ? draw.Uniform(closeFrom, 0.4)
+                                                                                    : draw.Uniform(0.4, 1.0));
         drift = std::clamp(drift + draw.Uniform(-0.06, 0.06) * size, -0.15 * size, 0.15 * size);
         std::vector<std::vector<std::pair<double, double>>> placed;
         double left = 1e9, newRight = -1e9;
@@ -157,6 +163,14 @@ WrittenLine MakeLine(const std::vector<const InkSample*>& pool, const Layout& la
     line.Pace.StrokeGapMs = static_cast<int>(draw.Uniform(80, 220));
     line.Pace.CharacterGapMs = static_cast<int>(draw.Uniform(150, 380));
     return line;
+}
+
+// Full-width digits, letters and marks read as their ASCII forms: which width is typed follows
+// the user's settings, not the reading.
+std::u32string Folded(std::u32string text) {
+    for (char32_t& c : text)
+        if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;
+    return text;
 }
 
 // Levenshtein alignment of typed against written: matched characters and the extra ones.
@@ -253,14 +267,16 @@ std::string ReadAlone(TRecog& recog, const InkSample& sample) {
     const std::string candidates = recog.Recognize(points.data());
     if (candidates.empty()) return {};
     const std::size_t first = static_cast<unsigned char>(candidates[0]) >= 0x80 ? 2 : 1;
-    return platform::GbkToUtf8(candidates.substr(0, first));
+    std::string utf8;
+    for (char32_t c : Folded(platform::DecodeUtf8(platform::GbkToUtf8(candidates.substr(0, first))))) platform::AppendUtf8(utf8, c);
+    return utf8;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string inkFile, layoutList = "single,sim,pad,small,medium,large";
-    int lines = 200, show = 0, range = -1;
+    std::string inkFile, layoutList = "single,sim,pad,small,medium,large,seg";
+    int lines = 200, show = 0, range = -1, poolRange = -1;
     std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -269,12 +285,13 @@ int main(int argc, char** argv) {
         else if (arg == "--layouts" && i + 1 < argc) layoutList = argv[++i];
         else if (arg == "--show" && i + 1 < argc) show = std::atoi(argv[++i]);
         else if (arg == "--range" && i + 1 < argc) range = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        else if (arg == "--pool-range" && i + 1 < argc) poolRange = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
         else if (inkFile.empty() && !arg.starts_with("--")) inkFile = arg;
         else inkFile.clear(), i = argc;
     }
     if (inkFile.empty()) {
-        std::fprintf(stderr, "usage: bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts single,sim,pad,small,medium,large] "
-                             "[--show N] [--range R]\n");
+        std::fprintf(stderr, "usage: bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts single,sim,pad,small,medium,large,seg] "
+                             "[--show N] [--range R] [--pool-range R]\n");
         return 2;
     }
     const auto samples = ReadInkLines(inkFile);
@@ -289,18 +306,21 @@ int main(int argc, char** argv) {
     }
     rig.Plug(testing::RigTablet::Plain);
     TRecogEngine& engine = rig.Root()->RecogReceiver().Engine();
-    if (range >= 0) engine.SetRecogRange(range);
-
+    // The samples are chosen in the program's own range (or --pool-range), so that another range
+    // (--range) is measured on the same lines.
+    if (poolRange >= 0) engine.SetRecogRange(poolRange);
     std::vector<const InkSample*> pool;
     for (const InkSample& s : *samples)
         if (ReadAlone(engine.Recog(), s) == s.Label) pool.push_back(&s);
+    if (range >= 0) engine.SetRecogRange(range);
     std::printf("# %zu of %zu samples read right alone; range 0x%X; pause %d ms\n", pool.size(), samples->size(),
                 engine.RecogRange(), engine.RecogInterval());
     std::printf("| layout | lines | characters | right %% | lines exact %% | merged %% | split %% | extra %% | "
                 "strokes lost %% | mean ms | median ms |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
 
     std::map<std::string, Layout> known{{"single", {"single", 6, 25}}, {"sim", {"sim", 0, 0}}, {"pad", {"pad", 0, 0}},
-                                        {"small", {"small", 6, 10}}, {"medium", {"medium", 10, 16}}, {"large", {"large", 16, 25}}};
+                                        {"small", {"small", 6, 10}}, {"medium", {"medium", 10, 16}}, {"large", {"large", 16, 25}},
+                                        {"seg", {"seg", 130 / kUnitsPerMm, 260 / kUnitsPerMm, 0, 0.15}}};
     Tally all;
     std::stringstream names(layoutList);
     for (std::string name; std::getline(names, name, ',');) {
@@ -333,7 +353,7 @@ int main(int argc, char** argv) {
             const auto end = std::chrono::steady_clock::now();
             rig.Clock.Advance(3000);  // the sender types at its own pace
             const std::string typed = rig.Keys.Typed;
-            const std::u32string written32 = platform::DecodeUtf8(line.Text), typed32 = platform::DecodeUtf8(typed);
+            const std::u32string written32 = Folded(platform::DecodeUtf8(line.Text)), typed32 = Folded(platform::DecodeUtf8(typed));
             const Alignment a = Align(written32, typed32);
             ++tally.lines;
             tally.characters += static_cast<int>(written32.size());
