@@ -16,7 +16,10 @@ namespace scribo {
 class TRecog {
 public:
     static constexpr const char* kDictionaryName = "PC_HSDic.dat";
-    static constexpr std::uint16_t kDefaultRange = 0xE0;
+    // Chinese and digits: a Chinese user writes the odd number, and with the digits in range it
+    // comes out as one (not as 乙 or 了) while Chinese reads as well as without them
+    // (docs/accuracy.md, "The default range").
+    static constexpr std::uint16_t kDefaultRange = 0xE1;
 
     // Loads the library and the dictionary from folder (the program folder by default). Throws
     // EListError "TRecog Init GLYPHEX Error" when either is missing or the engine does not start.
