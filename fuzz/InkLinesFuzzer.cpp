@@ -23,7 +23,7 @@ void CheckPointArray(const std::int16_t* words) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    TDataBuffer buffer(static_cast<int>(size % 5000));
+    TDataBuffer buffer;
     buffer.SetSingleChar(size % 7 == 0);
     std::size_t start = 0;
     while (start <= text.size()) {

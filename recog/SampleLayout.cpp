@@ -68,6 +68,42 @@ std::vector<PlacedStroke> LayOutSideBySide(const std::vector<const InkSample*>& 
     return placed;
 }
 
+std::vector<InkPoint> PaceByHand(const std::vector<PlacedStroke>& strokes, const HandPace& pace) {
+    const double periodMs = 1000.0 / std::max(1, pace.ReportsPerSecond);
+    const auto away = [&](int ms) { return static_cast<std::size_t>(std::max(1L, std::lround(ms / periodMs))); };
+    std::vector<InkPoint> reports;
+    for (std::size_t s = 0; s < strokes.size(); ++s) {
+        const InkStroke& line = strokes[s].Points;
+        if (line.empty()) continue;
+        // Arc length along the polyline, to find where the pen is at a given time.
+        std::vector<double> at{0};
+        for (std::size_t i = 1; i < line.size(); ++i)
+            at.push_back(at.back() + std::hypot(line[i].X - line[i - 1].X, line[i].Y - line[i - 1].Y));
+        const double length = at.back();
+        const double durationMs = std::max<double>(pace.MinStrokeMs, 1000.0 * length / std::max(1.0, pace.UnitsPerSecond));
+        const int count = std::max(2, static_cast<int>(durationMs / periodMs) + 1);
+        std::size_t segment = 1;
+        for (int r = 0; r < count; ++r) {
+            // A hand speeds up and slows down smoothly (the minimum-jerk profile).
+            const double t = std::min(1.0, r * periodMs / durationMs);
+            const double along = length * t * t * t * (10 - 15 * t + 6 * t * t);
+            while (segment + 1 < line.size() && at[segment] < along) ++segment;
+            InkPoint p = line.front();
+            if (line.size() > 1) {
+                const double span = at[segment] - at[segment - 1];
+                const double f = span > 0 ? std::clamp((along - at[segment - 1]) / span, 0.0, 1.0) : 1.0;
+                const InkPoint a = line[segment - 1], b = line[segment];
+                p = {static_cast<int>(std::lround(a.X + f * (b.X - a.X))), static_cast<int>(std::lround(a.Y + f * (b.Y - a.Y)))};
+            }
+            // Writing-area point (0, 0) means pen-up.
+            reports.push_back({std::max(1, p.X), std::max(1, p.Y)});
+        }
+        const bool lastOfSample = s + 1 == strokes.size() || strokes[s + 1].Sample != strokes[s].Sample;
+        reports.insert(reports.end(), away(lastOfSample ? pace.CharacterGapMs : pace.StrokeGapMs), InkPoint{});
+    }
+    return reports;
+}
+
 void WriteStrokes(TDataBuffer& buffer, const std::vector<PlacedStroke>& strokes) {
     for (const PlacedStroke& stroke : strokes) {
         for (const InkPoint& p : stroke.Points) {

@@ -10,16 +10,27 @@ static_assert(std::endian::native == std::endian::little, "the engine point arra
 
 namespace {
 
-constexpr int kDotSize = 40;    // a stroke inside a box this small is a dot
-constexpr int kDotSamples = 4;  // and so is one of fewer samples
+// A group of one stroke this small is a touch of the pen, not a character (Finish).
+constexpr int kDotSize = 40;
+constexpr int kDotSamples = 4;
+
+// Within a character, a stroke whose box is smaller than a sixteenth of the character is a dot:
+// the pen rested on one spot. The engine learns nothing from a stroke without extent, so it is
+// handed out drawn out diagonally by a tenth of the character, as a dot reads in the templates.
+// Both are shares of the character, never fixed units: a character 6 mm high spans about 60
+// units of the writing area and one 25 mm high about 250, and a fixed size that suits the one
+// would turn every short stroke of the other into a dot, or miss its dots.
+constexpr int kDotShare = 16;
+constexpr int kTailShare = 10;
+// The least extent a character is taken to have when its dots are looked for: a lone dot handed
+// out on its own is drawn out too.
+constexpr int kMinCharacterSize = 40;
 
 // Coordinates are kept well inside 16 bits: -1 is the engine's end-of-stroke and end-of-ink
 // marker, and boxes and lengthened dots add to them.
 int ClampCoordinate(int v) { return std::clamp(v, 0, TDataBuffer::kMaxCoordinate); }
 
 } // namespace
-
-TDataBuffer::TDataBuffer(int screenWidth) : screenWidth_(screenWidth) {}
 
 void TDataBuffer::PutPoint(int X, int Y) {
     if (!Started) {
@@ -66,10 +77,7 @@ void TDataBuffer::EndStroke() {
         Points.SetCount(Points.Count() - 1);
         return;
     }
-    if (IsDot(pointCount)) {
-        DotSeen = true;
-        LengthenDot();
-    }
+    if (IsDot(pointCount)) DotSeen = true;
     stroke.EndPoint = Points.Count();
     stroke.Box = StrokeBox;
     Strokes.PutStroke(last, stroke);
@@ -82,16 +90,6 @@ void TDataBuffer::EndStroke() {
 
 bool TDataBuffer::IsDot(int pointCount) const {
     return pointCount < kDotSamples || (StrokeBox.Width() < kDotSize && StrokeBox.Height() < kDotSize);
-}
-
-// A dot gives the engine too little to go on; drawn out diagonally it reads as a short stroke.
-void TDataBuffer::LengthenDot() {
-    const TPenPoint last = TPenPoint::FromPacked(Points.GetPoint(Points.Count() - 1));
-    const int step = screenWidth_ / 25;
-    const TPenPoint tail{static_cast<std::int16_t>(ClampCoordinate(last.X + step)),
-                         static_cast<std::int16_t>(ClampCoordinate(last.Y + step))};
-    Points.AddPoint(tail.Packed());
-    StrokeBox.Include(tail.X, tail.Y);
 }
 
 bool TDataBuffer::Finish() {
@@ -117,11 +115,25 @@ const std::int16_t* TDataBuffer::CharacterPoints(int Index) {
 }
 
 const std::int16_t* TDataBuffer::StrokeRangePoints(int First, int Last) {
-    const int first = Strokes.GetStroke(First).FirstPoint;
-    const int end = Strokes.GetStroke(Last).EndPoint;
+    // A stroke still open (recognition while the pen is down) has no points to hand out yet.
+    const auto closed = [](const TStrokeRecord& stroke) { return stroke.EndPoint > stroke.FirstPoint; };
+    TInkBox all = TInkBox::Empty();
+    for (int s = First; s <= Last; ++s)
+        if (closed(Strokes.GetStroke(s))) all = all.United(Strokes.GetStroke(s).Box);
+    const int size = std::max({all.Width(), all.Height(), kMinCharacterSize});
+    const int tail = size / kTailShare;
     Output.SetCount(0);
-    for (int i = first; i <= end; ++i) {
-        Output.AddPoint(Points.GetPoint(i));
+    for (int s = First; s <= Last; ++s) {
+        const TStrokeRecord stroke = Strokes.GetStroke(s);
+        if (!closed(stroke)) continue;
+        for (int i = stroke.FirstPoint; i < stroke.EndPoint; ++i) Output.AddPoint(Points.GetPoint(i));
+        if (std::max(stroke.Box.Width(), stroke.Box.Height()) * kDotShare < size) {
+            const TPenPoint last = TPenPoint::FromPacked(Points.GetPoint(stroke.EndPoint - 1));
+            Output.AddPoint(TPenPoint{static_cast<std::int16_t>(ClampCoordinate(last.X + tail)),
+                                      static_cast<std::int16_t>(ClampCoordinate(last.Y + tail))}
+                                    .Packed());
+        }
+        Output.AddPoint(kEndOfStroke.Packed());
     }
     Output.AddPoint(kEndOfCharacter.Packed());
     return Output.Words();

@@ -14,14 +14,12 @@ namespace scribo {
 // points, one character record per stroke, cuts it into characters when writing pauses and hands
 // out each character as the point array the engine reads: int16 (X, Y) pairs, (-1, 0) after every
 // stroke, (-1, -1) at the end.
+//
+// Points are in writing-area units (0..1024 across the area), whatever the size of the screen.
 class TDataBuffer {
 public:
-    static constexpr int kDefaultScreenWidth = 1024;
     // Coordinates are clamped to 0 .. this at the door.
     static constexpr int kMaxCoordinate = 16383;
-
-    // screenWidth sets how far a dot is drawn out (a twenty-fifth of it on both axes).
-    explicit TDataBuffer(int screenWidth = kDefaultScreenWidth);
 
     // One pen sample; (0, 0) is pen-up. A group may hold any number of points and strokes.
     void PutPoint(int X, int Y);
@@ -45,8 +43,6 @@ public:
     int GuidedQuestions() const { return CutAgent.GuidedCut().Questions(); }
     // Takes the guided step's thresholds from Tuning (for measurements).
     void TuneGuidedCut(const TGuidedCut& Tuning) { CutAgent.GuidedCut().Tune(Tuning); }
-    int ScreenWidth() const { return screenWidth_; }
-    void SetScreenWidth(int width) { screenWidth_ = width; }
 
     // Read access for the ink overlay and the handwriting receiver.
     const TPointBuffer& PointBuffer() const { return Points; }
@@ -57,7 +53,6 @@ private:
     void BeginStroke();
     void EndStroke();
     bool IsDot(int pointCount) const;
-    void LengthenDot();
 
     bool InStroke = false;
     TPointBuffer Output;
@@ -68,7 +63,6 @@ private:
     bool Started = false;
     TCutAgent CutAgent;
     bool DotSeen = false;
-    int screenWidth_;
 };
 
 } // namespace scribo

@@ -90,6 +90,12 @@ std::vector<TGuidedCut::Run> TGuidedCut::Join(const std::vector<Run>& runs, int 
         bool join = false;
         if (fits && gap < NarrowGap * size) {
             join = true;
+        } else if (fits && (gap < SureGap * size || askAboutWideGaps) && left.First == left.Last && r.First == r.Last) {
+            // Two lone strokes: the recogniser reads a single straight stroke more surely than
+            // anything of several (丨 beside 丨 reads surer apart than as the start of 川), and a
+            // character of one stroke seldom stands beside another; they join, and what follows
+            // is asked about against the pair.
+            join = true;
         } else if (fits && (gap < SureGap * size || askAboutWideGaps)) {
             const std::int64_t apart = std::min(Confidence(left.First, left.Last), Confidence(r.First, r.Last));
             join = static_cast<double>(Confidence(left.First, r.Last)) > JoinMargin * static_cast<double>(apart);

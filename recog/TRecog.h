@@ -17,9 +17,11 @@ namespace scribo {
 class TRecog {
 public:
     static constexpr const char* kDictionaryName = "PC_HSDic.dat";
-    // Both Chinese sets: what the program asks for until the settings say otherwise.
+    // Chinese and digits: a Chinese user writes the odd number, and with the digits in range it
+    // comes out as one (not as 乙 or 了) while Chinese reads as well as without them
+    // (docs/accuracy.md, "The default range").
     static constexpr std::uint16_t kDefaultRange =
-        GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL;
+        GLYPHEX_RANGE_DIGITS | GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL;
 
     // Loads the library and the dictionary from folder (the program folder by default). Throws
     // EListError "TRecog Init GLYPHEX Error" when either is missing or the engine does not start.

@@ -21,10 +21,6 @@ void TRecogReceiver::Reset() {
 // The trigger sees the pen-up first: a key tap resets everything before the engine could start
 // its pause, so the tap is never recognised.
 void TRecogReceiver::PutPoint(int X, int Y, int State) {
-    // Dots are drawn out by a share of the screen's width, which may change while the program
-    // runs; asked once per stroke.
-    if ((X != 0 || Y != 0) && !engine_.PenDown())
-        engine_.DataBuffer().SetScreenWidth(ink_->Screen().ScreenSize().Width);
     trigger_.PutPoint(X, Y, State);
     engine_.PutPoint(X, Y);
     ink_->DrawPoint(X, Y);

@@ -67,21 +67,39 @@ TEST(GuidedCut, CutsALineTheRulesSwallowedWholeAtItsWideGapsWithoutAsking) {
 }
 
 TEST(GuidedCut, LetsTheRecogniserDecideGapsOfUncertainWidth) {
-    // Two runs 30 apart (a third of the character size): a wide character's parts or two
-    // narrow neighbours; whichever reading is surer wins.
-    const std::vector<std::pair<int, int>> xs{{0, 40}, {70, 110}};
+    // Two runs of two strokes 30 apart (a third of the character size): a wide character's parts
+    // or two narrow neighbours; whichever reading is surer wins.
+    const std::vector<std::pair<int, int>> xs{{0, 20}, {10, 40}, {70, 90}, {80, 110}};
     struct Case {
         const char* what;
         Groups sure;
         Groups expected;
     };
-    for (const Case& c : {Case{"one character", {{0, 1}}, {{0, 1}}},
-                          Case{"two characters", {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}},
-                          Case{"nothing sure: the rules' cut stays", {}, {{0, 0}, {1, 1}}}}) {
-        Line line(xs, {{0, 0}, {1, 1}});
+    for (const Case& c : {Case{"one character", {{0, 3}}, {{0, 3}}},
+                          Case{"two characters", {{0, 1}, {2, 3}}, {{0, 1}, {2, 3}}},
+                          Case{"nothing sure: the rules' cut stays", {}, {{0, 1}, {2, 3}}}}) {
+        Line line(xs, {{0, 1}, {2, 3}});
         ListJudge judge(c.sure);
         EXPECT_EQ(line.Cut(&judge), c.expected) << c.what;
     }
+}
+
+TEST(GuidedCut, LoneStrokesAtAnUncertainGapJoinWhateverTheyReadAlone) {
+    // 川: three strokes 30 apart. Each reads surer alone than any two together, as a single
+    // straight stroke does to the engine; the strokes join, and the whole is asked about against
+    // the pair.
+    const std::vector<std::pair<int, int>> xs{{0, 30}, {60, 90}, {120, 150}};
+    Line line(xs, {{0, 0}, {1, 1}, {2, 2}});
+    ListJudge judge({{0, 0}, {1, 1}, {2, 2}, {0, 2}});
+    EXPECT_EQ(line.Cut(&judge), (Groups{{0, 2}}));
+    // Beside a stroke, a piece of several is still asked about.
+    Line beside({{0, 30}, {60, 90}, {95, 150}}, {{0, 0}, {1, 2}});
+    ListJudge apart({{0, 0}, {1, 2}});
+    EXPECT_EQ(beside.Cut(&apart), (Groups{{0, 0}, {1, 2}}));
+    // Lone strokes a sure gap apart, or too wide together, stay apart.
+    Line far({{0, 30}, {90, 120}}, {{0, 0}, {1, 1}});
+    ListJudge none({});
+    EXPECT_EQ(far.Cut(&none), (Groups{{0, 0}, {1, 1}}));
 }
 
 TEST(GuidedCut, NeverJoinsBeyondACharactersWidthNorActsWithoutAJudge) {

@@ -63,44 +63,54 @@ TEST(TDataBuffer, TwoStrokeCharacterIsHandedOutInTheEngineWireFormat) {
     EXPECT_EQ(buffer.CharacterPoints(1), nullptr);
 }
 
-TEST(TDataBuffer, ShortStrokesAreDrawnOutDiagonally) {
+// A dot is a share of its character, not a fixed size: a character 6 mm high spans about 60 units
+// and one 25 mm high about 250, and its short strokes (the three of 学's head are a tenth of it)
+// must reach the engine as written, however few or many samples the tablet took of them. Only a
+// stroke under a sixteenth of the character is drawn out, by a tenth of it, and only in the array
+// handed to the engine: the ink and its boxes, which the cut measures, stay as written.
+TEST(TDataBuffer, DotsAreDrawnOutByAShareOfTheirCharacter) {
     struct Case {
         const char* what;
-        Stroke stroke;
-        int screenWidth;
-        bool dot;
+        int size;       // the character: a frame stroke from (100, 100) this far right and down
+        Stroke stroke;  // the stroke looked at, written after it
+        int tail;       // how far it is drawn out, 0 when it is not
     };
     const Case cases[] = {
-        {"three samples, long", {{100, 100}, {300, 100}, {500, 100}}, 1024, true},
-        {"four samples in 39 x 39", {{100, 100}, {139, 110}, {120, 139}, {110, 120}}, 1024, true},
-        {"wide screen", {{100, 100}, {101, 101}}, 1920, true},
-        {"four samples 40 wide", {{100, 100}, {140, 110}, {120, 120}, {110, 120}}, 1024, false},
-        {"four samples 40 high", {{100, 100}, {110, 140}, {120, 120}, {110, 120}}, 1024, false},
+        {"a dot in a small character", 60, {{130, 130}, {131, 131}, {131, 132}}, 6},
+        {"the same dot in a large character", 250, {{130, 130}, {131, 131}, {131, 132}}, 25},
+        {"a tenth of a small character, few samples", 60, {{120, 120}, {126, 126}}, 0},
+        {"a tenth of a small character, many samples", 60, {{120, 120}, {121, 121}, {122, 122}, {123, 123},
+                                                           {124, 124}, {125, 125}, {126, 126}}, 0},
+        {"a long stroke of three samples", 250, {{110, 300}, {200, 300}, {340, 300}}, 0},
+        {"a dot of one spot, the pen resting", 250, Stroke(12, {200, 200}), 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TDataBuffer buffer(c.screenWidth);
+        TDataBuffer buffer;
+        buffer.SetSingleChar(true);
+        const Stroke frame{{100, 100}, {100 + c.size, 100 + c.size}};
+        Write(buffer, frame);
         Write(buffer, c.stroke);
+        ASSERT_TRUE(buffer.Finish());
 
-        std::vector<TPenPoint> expected;
-        for (const auto& [x, y] : c.stroke) {
-            expected.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+        std::vector<TPenPoint> written;
+        for (const Stroke* stroke : {&frame, &c.stroke}) {
+            for (const auto& [x, y] : *stroke) written.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+            written.push_back(kEndOfStroke);
         }
-        if (c.dot) {
-            const int step = c.screenWidth / 25;
-            expected.push_back({static_cast<std::int16_t>(c.stroke.back().first + step),
-                                static_cast<std::int16_t>(c.stroke.back().second + step)});
-        }
-        expected.push_back(kEndOfStroke);
-        EXPECT_EQ(AllPoints(buffer.PointBuffer()), expected);
-
+        EXPECT_EQ(AllPoints(buffer.PointBuffer()), written) << "the ink stays as written";
         TInkBox box;
-        for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
-            box.Include(expected[i].X, expected[i].Y);
+        for (const auto& [x, y] : c.stroke) box.Include(x, y);
+        EXPECT_EQ(buffer.StrokeBuffer().GetStroke(1).Box, box);
+
+        std::vector<TPenPoint> handedOut = written;
+        if (c.tail > 0) {
+            const TPenPoint last = written[written.size() - 2];
+            handedOut.insert(handedOut.end() - 1, TPenPoint{static_cast<std::int16_t>(last.X + c.tail),
+                                                            static_cast<std::int16_t>(last.Y + c.tail)});
         }
-        EXPECT_EQ(buffer.CharacterBuffer().GetCharacter(0).Box, box);
-        EXPECT_EQ(buffer.StrokeBuffer().GetStroke(0).Box, box);
-        EXPECT_EQ(buffer.StrokeBuffer().GetStroke(0).EndPoint, static_cast<int>(expected.size()) - 1);
+        handedOut.push_back(kEndOfCharacter);
+        EXPECT_EQ(PointArray(buffer, 0), handedOut);
     }
 }
 
@@ -234,9 +244,12 @@ TEST(TDataBuffer, CoordinatesAreClampedAtTheDoor) {
 }
 
 TEST(TDataBuffer, ADotAtTheEdgeIsLengthenedWithoutWrappingAround) {
-    TDataBuffer buffer(4096);
-    Write(buffer, {{16380, 16380}, {16381, 16381}});
-    const auto points = AllPoints(buffer.PointBuffer());
-    ASSERT_EQ(points.size(), 4u);
-    EXPECT_EQ(points[2], (TPenPoint{TDataBuffer::kMaxCoordinate, TDataBuffer::kMaxCoordinate}));
+    TDataBuffer buffer;
+    buffer.SetSingleChar(true);
+    Write(buffer, {{16000, 16380}, {16300, 16380}});
+    Write(buffer, {{16382, 16382}, {16383, 16383}});
+    ASSERT_TRUE(buffer.Finish());
+    const auto points = PointArray(buffer, 0);
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points[5], (TPenPoint{TDataBuffer::kMaxCoordinate, TDataBuffer::kMaxCoordinate}));
 }

@@ -86,13 +86,23 @@ TEST_F(HandwritingReceiver, ALoneShortStrokeRaisesNothing) {
     EXPECT_FALSE(overlay->shown);
 }
 
-TEST_F(HandwritingReceiver, DotsAreDrawnOutByAShareOfTheRealScreenWidth) {
-    screen.SetScreenSize({1920, 1080});
-    Write({{500, 500, 505, 505}});
-    const TPointBuffer& points = receiver.Engine().DataBuffer().PointBuffer();
-    ASSERT_GE(points.Count(), 2);
-    // The last point before the end-of-stroke marker is the one added: 1920 / 25 = 76 further on.
-    EXPECT_EQ(points.GetPoint(points.Count() - 2), PackPoint(505 + 76, 505 + 76));
+// The points are writing-area units whatever the screen: a wide screen must not draw dots out
+// further (it once did, by a twenty-fifth of the screen's width in pixels).
+TEST_F(HandwritingReceiver, DotsAreDrawnOutAlikeOnEveryScreen) {
+    std::vector<std::vector<std::int16_t>> arrays;
+    for (const platform::Size size : {platform::Size{1024, 768}, platform::Size{3840, 2160}}) {
+        screen.SetScreenSize(size);
+        Write({{500, 500, 600, 600}});
+        Write({{550, 520, 551, 521}});
+        TDataBuffer& buffer = receiver.Engine().DataBuffer();
+        ASSERT_TRUE(buffer.Finish());
+        const std::int16_t* words = buffer.StrokeRangePoints(0, 1);
+        std::vector<std::int16_t> array;
+        for (int i = 0; !(words[i] == -1 && words[i + 1] == -1); i += 2) array.insert(array.end(), {words[i], words[i + 1]});
+        arrays.push_back(array);
+        receiver.Reset();
+    }
+    EXPECT_EQ(arrays[0], arrays[1]);
 }
 
 TEST_F(HandwritingReceiver, ACommandPassingThroughDropsTheInk) {

@@ -46,7 +46,7 @@ TEST(Recog, StartsTheEngineWithTheDictionaryOfItsFolderAndEndsIt) {
         EXPECT_EQ(stub.Starts(), 1);
         EXPECT_EQ(stub.Dictionary(), stub.Folder() + "PC_HSDic.dat");
         EXPECT_EQ(stub.Mode(), 2);
-        EXPECT_EQ(recog.Range, 0xE0);
+        EXPECT_EQ(recog.Range, 0xE1);  // Chinese of both forms and digits
         EXPECT_EQ(stub.Ends(), 0);
     }
     EXPECT_EQ(stub.Ends(), 1);

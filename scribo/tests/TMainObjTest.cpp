@@ -6,12 +6,14 @@
 #include "ink/InkLines.h"
 #include "recog/SampleLayout.h"
 #include "platform/Gbk.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace scribo::testing {
@@ -56,6 +58,28 @@ protected:
     }
     void WaitForRecognition() { rig_.Clock.Advance(rig_.Root()->RecogReceiver().Engine().RecogInterval()); }
 
+    // Writes the text in one go the way the tablet simulator's "line" lays it out (equal cells
+    // across the area: four characters about 17 mm high, ten about 7 mm), moved as a hand moves
+    // the pen and reported by time at the tablet's rate.
+    void WriteLine(const std::string& text, int reportsPerSecond) {
+        std::vector<const InkSample*> written;
+        for (char32_t c : platform::DecodeUtf8(text)) {
+            std::string label;
+            platform::AppendUtf8(label, c);
+            auto it = std::find_if(samples_->begin(), samples_->end(), [&](const InkSample& s) { return s.Label == label; });
+            ASSERT_NE(it, samples_->end()) << label;
+            written.push_back(&*it);
+        }
+        const int cell = std::min(300, 1024 / static_cast<int>(written.size()));
+        HandPace pace;
+        pace.ReportsPerSecond = reportsPerSecond;
+        for (const InkPoint& p : PaceByHand(LayOutSideBySide(written, cell, 6, {0, (1024 - cell) / 2}, 1024), pace)) {
+            if (p == InkPoint{}) rig_.PenAway();
+            else rig_.PenAt(p.X, p.Y);
+            rig_.Clock.Advance(1000 / reportsPerSecond);
+        }
+    }
+
     ScriboRig rig_;
     std::optional<std::vector<InkSample>> samples_;
 };
@@ -72,6 +96,31 @@ TEST_F(MainObj, WrittenCharactersAreTypedWithTheirCandidatesShownOnEitherTablet)
         EXPECT_TRUE(std::any_of(rig_.Windows.begin(), rig_.Windows.end(),
                                 [](const std::string& line) { return line.starts_with("main 口"); }))
                 << ::testing::PrintToString(rig_.Windows);
+    }
+}
+
+// What a user writes in one go comes out as written, at either rate of the tablet: small
+// characters with their dots and short strokes (学, 气, 火: ten characters across the area are
+// 7 mm high), parts that stand apart (川, 好, 很), neighbours written close.
+TEST_F(MainObj, LinesWrittenInOneGoAreTypedAsWritten) {
+    const std::pair<std::string, std::string> lines[] = {
+        // The development set's 上 starts with its short stroke: the engine alone reads it as 土.
+        {"山川上下", "山川土下"},
+        {"今天天气很好", "今天天气很好"},
+        {"中国人大学生", "中国人大学生"},
+        {"我是学生", "我是学生"},
+        {"学", "学"},
+        {"中文大人日月水火天气", "中文大人日月水火天气"},
+    };
+    for (const auto& [text, typed] : lines) {
+        for (const int rate : {100, 200}) {
+            SCOPED_TRACE(text + " at " + std::to_string(rate) + " reports a second");
+            rig_.ForgetRecords();
+            WriteLine(text, rate);
+            WaitForRecognition();
+            rig_.Clock.Advance(3000);  // the sender types at its own pace
+            EXPECT_EQ(rig_.Keys.Typed, typed);
+        }
     }
 }
 

@@ -43,19 +43,6 @@ std::optional<firmware6370::Area> StoredArea(const std::optional<std::array<int,
     return firmware6370::Area{v(0), v(1), v(2), v(3)};
 }
 
-std::vector<InkPoint> Sampled(const InkStroke& stroke, int step) {
-    std::vector<InkPoint> points{stroke.front()};
-    for (std::size_t i = 1; i < stroke.size(); ++i) {
-        const InkPoint a = stroke[i - 1], b = stroke[i];
-        const double length = std::hypot(b.X - a.X, b.Y - a.Y);
-        const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
-        for (int k = 1; k <= n; ++k)
-            points.push_back({a.X + (b.X - a.X) * k / n, a.Y + (b.Y - a.Y) * k / n});
-    }
-    // A tap still lasts more than one report on a real tablet.
-    if (points.size() == 1) points.push_back(points.front());
-    return points;
-}
 } // namespace
 
 TabletSimulator::TabletSimulator(SimulatorOptions options, std::vector<InkSample> ink)
@@ -231,11 +218,12 @@ void TabletSimulator::Enqueue(const InkSample& sample) {
         return Report{left + x * (right - left) / options_.inkBox, top + y * (bottom - top) / options_.inkBox};
     };
     if (queue_.empty()) queue_.insert(queue_.end(), kApproachReports, Report{});
-    for (std::size_t s = 0; s < sample.Strokes.size(); ++s) {
-        for (InkPoint p : Sampled(sample.Strokes[s], options_.inkUnitsPerReport)) queue_.push_back(raw(p));
-        const bool last = s + 1 == sample.Strokes.size();
-        queue_.insert(queue_.end(), last ? options_.characterGapReports : options_.strokeGapReports, Report{});
-    }
+    std::vector<PlacedStroke> strokes;
+    for (const InkStroke& stroke : sample.Strokes)
+        if (!stroke.empty()) strokes.push_back({0, stroke});
+    const HandPace pace{options_.reportsPerSecond, options_.inkUnitsPerSecond, options_.minStrokeMs,
+                        options_.strokeGapMs, options_.characterGapMs};
+    for (InkPoint p : PaceByHand(strokes, pace)) queue_.push_back(p == InkPoint{} ? Report{} : raw(p));
 }
 
 // "line TEXT": the characters side by side in one row across the writing area, in one go, the
@@ -259,11 +247,12 @@ void TabletSimulator::WriteLine(const std::string& text) {
         queue_.insert(queue_.end(), kApproachReports, Report{});
     }
     played_ = 0;
-    for (std::size_t s = 0; s < strokes.size(); ++s) {
-        for (InkPoint p : strokes[s].Points) queue_.push_back(RawOf({p.X, p.Y}));
-        const bool last = s + 1 == strokes.size();
-        queue_.insert(queue_.end(), last ? options_.characterGapReports : options_.strokeGapReports, Report{});
-    }
+    const HandPace pace{options_.reportsPerSecond, options_.lineUnitsPerSecond, options_.minStrokeMs,
+                        options_.strokeGapMs, options_.lineCharacterGapMs};
+    for (InkPoint p : PaceByHand(strokes, pace)) queue_.push_back(p == InkPoint{} ? Report{} : RawOf({p.X, p.Y}));
+    // The pause after the line, as long as after a character written alone.
+    const auto rest = static_cast<long>(options_.characterGapMs - options_.lineCharacterGapMs) * options_.reportsPerSecond / 1000;
+    queue_.insert(queue_.end(), static_cast<std::size_t>(std::max(0L, rest)), Report{});
 }
 
 TabletSimulator::Report TabletSimulator::RawOf(KeyLayout::Spot spot) const {

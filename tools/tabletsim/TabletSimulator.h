@@ -28,9 +28,15 @@ struct SimulatorOptions {
     bool ledNever = false;
     int reportsPerSecond = 100;
     int inkBox = 1000;            // ink coordinates span 0 to this on each axis
-    int inkUnitsPerReport = 12;   // pen speed
-    int strokeGapReports = 15;    // pen away between strokes
-    int characterGapReports = 70; // and between characters, longer than the recognition pause
+    // The hand writes by time, as on a real tablet (recog/SampleLayout.h: PaceByHand): the rate
+    // changes how many reports a stroke or a pause takes, never what is written.
+    double inkUnitsPerSecond = 1500;  // pen speed for play and write (a character spans the area)
+    double lineUnitsPerSecond = 600;  // and for line, in writing-area units
+    int minStrokeMs = 100;            // a dot: the pen rests this long
+    int strokeGapMs = 150;            // pen away between strokes
+    int characterGapMs = 700;         // after a character of play and write, and after a line:
+                                      // longer than the recognition pause
+    int lineCharacterGapMs = 250;     // between the characters of one line: shorter than it
     // The printed layout that hold and tap find dots and keys in, and the file describing it.
     std::string layout = "M";
     std::string keysPath;  // empty: Setting.dat in the program folder
