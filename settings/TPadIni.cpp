@@ -134,7 +134,9 @@ TPadIni::TPadIni() {
 }
 
 void TPadIni::SetDefaults() {
-    rRange_ = GLYPHEX_RANGE_SIMPLIFIED;
+    // Digits are on from the first run: a Chinese user who writes a number gets it, not 乙, and
+    // Chinese reads as well as without them (docs/accuracy.md, "The default range").
+    rRange_ = GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_DIGITS;
     penUpTime_ = 600;
     penWidth_ = 4;
     penColor_ = platform::Rgb(0, 0, 255);

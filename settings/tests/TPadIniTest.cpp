@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kInitialFile =
     "[system param]\n"
-    "RRange=96\n"
+    "RRange=97\n"
     "VoiceCorrect=TRUE\n"
     "LianXiang=TRUE\n"
     "AutoHide=TRUE\n"
@@ -60,9 +60,9 @@ TEST_F(PadIni, FirstRunWritesTheInitialFileAndLoadsTheInitialValues) {
     TPadIni settings;
     EXPECT_EQ(Read(Config("penova.ini")), kInitialFile);
     settings.LoadSettings();
-    EXPECT_EQ(settings.GetRRange(), 0x60);
-    EXPECT_TRUE(settings.RRangeSChinese());
-    EXPECT_FALSE(settings.RRangeTChinese() || settings.RRangeZIMU() || settings.RRangeSHUZI() || settings.RRangeFUHAO());
+    EXPECT_EQ(settings.GetRRange(), 0x61);
+    EXPECT_TRUE(settings.RRangeSChinese() && settings.RRangeSHUZI());
+    EXPECT_FALSE(settings.RRangeTChinese() || settings.RRangeZIMU() || settings.RRangeFUHAO());
     EXPECT_EQ(settings.PenUpTime(), 600);
     EXPECT_EQ(settings.PenWidth(), 4);
     EXPECT_EQ(settings.PenColor(), 0xFF0000u);

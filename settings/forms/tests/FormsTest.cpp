@@ -145,7 +145,7 @@ TEST_F(SetForm, TraditionalCheckedAloneBringsSimplifiedBack) {
     Button("RRangeGroup_0")->setChecked(false);
     Button("RRangeGroup_1")->setChecked(true);
     Button("BOk")->click();
-    EXPECT_NE(File().find("\nRRange=224\n"), std::string::npos);
+    EXPECT_NE(File().find("\nRRange=225\n"), std::string::npos);  // digits stay on
     form_->LoadControls();
     EXPECT_TRUE(Button("RRangeGroup_0")->isChecked() && Button("RRangeGroup_1")->isChecked());
 }
