@@ -1,5 +1,8 @@
 #include "testing/FakeHid.h"
 
+#include "pad/Firmware6370.h"
+#include "pad/PadModels.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -19,10 +22,10 @@ std::string Hex(std::span<const std::uint8_t> bytes, std::size_t n) {
 
 std::optional<std::string> FakeHidDevice::ReadIndexedString(int index) {
     if (index == 2) return product;
-    if (index != 31) return std::nullopt;
+    if (index != kReadyStringIndex) return std::nullopt;
     ++readyReads;
     Trace("ready?");
-    if (readyFromRead > 0 && readyReads >= readyFromRead) return "LED ON";
+    if (readyFromRead > 0 && readyReads >= readyFromRead) return std::string(kReadyText);
     return "LED OFF";
 }
 
@@ -30,8 +33,8 @@ bool FakeHidDevice::SetFeature(std::span<const std::uint8_t> buffer) {
     ++sets;
     Trace("set " + Hex(buffer, 3));
     if (failingSets.count(sets)) return false;
-    if (buffer.size() >= 3 && buffer[1] == 0x19) lastSeed = buffer[2];
-    if (buffer.size() >= 3 && (buffer[1] & 0xF0) == 0x20) {
+    if (buffer.size() >= 3 && buffer[1] == firmware6370::kSeedRequest) lastSeed = buffer[2];
+    if (buffer.size() >= 3 && firmware6370::IsMemoryReadRequest(buffer[1])) {
         pendingCount_ = buffer[1] & 0x0F;
         pendingAddress_ = buffer[2];
     }
@@ -41,7 +44,8 @@ bool FakeHidDevice::SetFeature(std::span<const std::uint8_t> buffer) {
 bool FakeHidDevice::GetFeature(std::span<std::uint8_t> buffer) {
     ++gets;
     Trace("get");
-    if (failingGets.count(gets) || buffer.size() < 8 || buffer[0] != 2) return false;
+    if (failingGets.count(gets) || buffer.size() < firmware6370::kFeatureReportSize ||
+        buffer[0] != firmware6370::kFeatureReportId) return false;
     for (int i = 0; i < pendingCount_; ++i) {
         const int a = pendingAddress_ + i;
         buffer[1 + i] = a < 8 ? memory[a] : 0;
