@@ -56,7 +56,8 @@ std::vector<std::string> LoadAssociationLines(const std::string& path) {
         if (IsUsableLine(line)) {
             lines.emplace_back(line);
         } else {
-            platform::LogWarning("candidates", path + ": line " + std::to_string(lineNumber) + " skipped, not GBK text");
+            platform::LogWarning("candidates",
+                                 path + ": line " + std::to_string(lineNumber) + " skipped, not GBK text");
         }
     }
     return lines;

@@ -15,19 +15,13 @@ std::string FirstCharacter(const std::string& candidates) {
     return candidates.substr(0, candidates.empty() ? 0 : platform::CharLength(candidates, 0));
 }
 
-bool IsDoubleByte(const std::string& character) {
-    return character.size() == 2 && platform::IsLeadByte(character[0]);
-}
+bool IsDoubleByte(const std::string& character) { return character.size() == 2 && platform::IsLeadByte(character[0]); }
 
 } // namespace
 
 TUIConnector::TUIConnector(platform::EventLoop& loop, CandidateWindowFactory& windows, const std::string& folder)
-    : cizuSearch_(folder),
-      phraseSearch_(folder),
-      mainForm_(windows.CreateMainResultForm()),
-      wordForm_(windows.CreateLXResultForm()),
-      retypeTimer_(loop.CreateTimer()),
-      autoHideTimer_(loop.CreateTimer()) {
+    : cizuSearch_(folder), phraseSearch_(folder), mainForm_(windows.CreateMainResultForm()),
+      wordForm_(windows.CreateLXResultForm()), retypeTimer_(loop.CreateTimer()), autoHideTimer_(loop.CreateTimer()) {
     mainForm_->OnCommand = [this](int code) { PutCommand(code); };
     wordForm_->OnCommand = [this](int code) { PutCommand(code); };
     retypeTimer_->SetHandler([this] {

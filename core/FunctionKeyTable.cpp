@@ -30,13 +30,13 @@ constexpr std::array kActions{
     KeyAction(cmFnBackspace, VK_BACK),
     KeyAction(cmFnEnter, VK_RETURN),
     KeyAction(cmFnDelete, VK_DELETE),
-    SendAction(cmFnComma, "\xA3\xAC"),      // full-width comma
-    SendAction(cmFnPause, "\xA1\xA2"),      // enumeration comma
-    SendAction(cmFnPeriod, "\xA1\xA3"),     // ideographic full stop
-    SendAction(cmFnColon, "\xA3\xBA"),      // full-width colon
-    SendAction(cmFnSemicolon, "\xA3\xBB"),  // full-width semicolon
-    SendAction(cmFnQuestion, "\xA3\xBF"),   // full-width question mark
-    SendAction(cmFnExclaim, "\xA3\xA1"),    // full-width exclamation mark
+    SendAction(cmFnComma, "\xA3\xAC"),     // full-width comma
+    SendAction(cmFnPause, "\xA1\xA2"),     // enumeration comma
+    SendAction(cmFnPeriod, "\xA1\xA3"),    // ideographic full stop
+    SendAction(cmFnColon, "\xA3\xBA"),     // full-width colon
+    SendAction(cmFnSemicolon, "\xA3\xBB"), // full-width semicolon
+    SendAction(cmFnQuestion, "\xA3\xBF"),  // full-width question mark
+    SendAction(cmFnExclaim, "\xA3\xA1"),   // full-width exclamation mark
     KeyAction(cmFnLeft, VK_LEFT),
     KeyAction(cmFnRight, VK_RIGHT),
     KeyAction(cmFnUp, VK_UP),
@@ -49,7 +49,7 @@ constexpr std::array kActions{
     KeyAction(cmFnForward, VK_RIGHT, ModAlt),
     SendAction(cmFnAt, "@"),
     SendAction(cmFnAmpersand, "&"),
-    SendAction(cmFnPercent, "\xA3\xA5"),  // full-width percent sign
+    SendAction(cmFnPercent, "\xA3\xA5"), // full-width percent sign
     // The Ctrl+P fallback served systems without media keys; every X server we run on has them.
     KeyAction(cmFnPlayPause, VK_MEDIA_PLAY_PAUSE),
     KeyAction(cmFnDecimal, VK_DECIMAL),

@@ -7,17 +7,17 @@ namespace scribo {
 
 // What the root does with a function key (codes cmFunctionKeyFirst..cmFunctionKeyLast).
 enum class FunctionKeyKind {
-    Key,      // synthesise VirtualKey with Modifiers
-    Send,     // type Text (GBK)
-    Special,  // an action of the root itself, named by Special
+    Key,     // synthesise VirtualKey with Modifiers
+    Send,    // type Text (GBK)
+    Special, // an action of the root itself, named by Special
 };
 
 enum class FunctionKeySpecial {
     None,
-    ToggleMode,  // handwriting <-> mouse, and tell the coordinator
-    Signature,   // enter signature mode
-    WebBrowser,  // start the browser registered for web pages
-    Mail,        // open "mailto:"
+    ToggleMode, // handwriting <-> mouse, and tell the coordinator
+    Signature,  // enter signature mode
+    WebBrowser, // start the browser registered for web pages
+    Mail,       // open "mailto:"
 };
 
 struct FunctionKeyAction {
@@ -25,7 +25,7 @@ struct FunctionKeyAction {
     FunctionKeyKind Kind = FunctionKeyKind::Key;
     std::uint8_t VirtualKey = 0;
     std::uint8_t Modifiers = 0;
-    std::string_view Text;  // GBK bytes, for Send
+    std::string_view Text; // GBK bytes, for Send
     FunctionKeySpecial Special = FunctionKeySpecial::None;
 };
 

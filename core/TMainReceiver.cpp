@@ -43,16 +43,16 @@ void TMainReceiver::PutPoint(int X, int Y, int State) {
         return;
     case kHandwriting:
         // Key changes never draw ink: only plain samples reach the recogniser.
-        if (State == kSelectKeyReleased) RaiseCommand(cmSelectKey);
-        else if (State == kDeleteKeyReleased) PutCommand(cmDeleteKey);
-        else if (State == kSwitchKeyPressed) PutCommand(cmMouseMode);
+        if (State == kSelectKeyReleased)
+            RaiseCommand(cmSelectKey);
+        else if (State == kDeleteKeyReleased)
+            PutCommand(cmDeleteKey);
+        else if (State == kSwitchKeyPressed)
+            PutCommand(cmMouseMode);
         if (State == kPlainSample) RecogReceiver_->PutPoint(X, Y, 0);
         return;
-    case kSignature:
-        SignReceiver_->PutPoint(X, Y, State);
-        return;
-    default:
-        return;
+    case kSignature: SignReceiver_->PutPoint(X, Y, State); return;
+    default: return;
     }
 }
 
@@ -62,14 +62,9 @@ void TMainReceiver::PutCommand(int Code) {
         SetMode(PreviousMode_);
         RaiseCommand(cmSignExit);
         return;
-    case cmPenMode:
-        SetMode(kHandwriting);
-        return;
-    case cmMouseMode:
-        SetMode(kMouse);
-        return;
-    default:
-        RaiseCommand(Code);
+    case cmPenMode: SetMode(kHandwriting); return;
+    case cmMouseMode: SetMode(kMouse); return;
+    default: RaiseCommand(Code);
     }
 }
 

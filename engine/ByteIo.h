@@ -11,9 +11,7 @@ namespace glyphex {
 // The dictionary and the user stores are little-endian byte images whose fields need not be
 // aligned, so every field is read and written through these helpers.
 
-inline std::uint16_t LoadU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+inline std::uint16_t LoadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 inline std::int16_t LoadI16(const std::uint8_t* p) { return static_cast<std::int16_t>(LoadU16(p)); }
 

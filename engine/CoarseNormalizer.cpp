@@ -124,8 +124,10 @@ void BuildProfiles(const Ink& ink, const Box& box, Profile& px, Profile& py) {
         const std::int64_t nx = std::abs(cur.x - p.x) + 1;
         const std::int64_t ny = std::abs(cur.y - p.y) + 1;
         std::int64_t addX = kOne, addY = kOne;
-        if (nx > ny) addY = nx * kOne / ny;
-        else if (nx < ny) addX = ny * kOne / nx;
+        if (nx > ny)
+            addY = nx * kOne / ny;
+        else if (nx < ny)
+            addX = ny * kOne / nx;
         bx.AddSpan(p.x, cur.x, addX);
         by.AddSpan(p.y, cur.y, addY);
         ax = ay = kOne;
@@ -159,8 +161,10 @@ void CoarseNormalize(Ink& ink) {
     CompactingWriter linearWriter(ink);
     for (Pair p : ink) {
         if (IsInkEnd(p)) break;
-        if (IsStrokeEnd(p)) linearWriter.StrokeEnd();
-        else linearWriter.Sample(Pair{linear.X(p.x), linear.Y(p.y)});
+        if (IsStrokeEnd(p))
+            linearWriter.StrokeEnd();
+        else
+            linearWriter.Sample(Pair{linear.X(p.x), linear.Y(p.y)});
     }
     linearWriter.Finish();
 
@@ -173,9 +177,11 @@ void CoarseNormalize(Ink& ink) {
     CompactingWriter densityWriter(ink);
     for (Pair p : ink) {
         if (IsInkEnd(p)) break;
-        if (IsStrokeEnd(p)) densityWriter.StrokeEnd();
-        else densityWriter.Sample(Pair{MapByProfile(px, box.left, box.right, p.x),
-                                       MapByProfile(py, box.top, box.bottom, p.y)});
+        if (IsStrokeEnd(p))
+            densityWriter.StrokeEnd();
+        else
+            densityWriter.Sample(
+                Pair{MapByProfile(px, box.left, box.right, p.x), MapByProfile(py, box.top, box.bottom, p.y)});
     }
     densityWriter.Finish();
 }

@@ -24,8 +24,14 @@ struct Seed {
 // Fixed head of the list for the simplified-Chinese range: these classes are always proposed
 // unless enough templates come closer.
 constexpr std::array<Seed, 8> kSeeds = {{
-    {7232, 6000}, {7233, 6003}, {7234, 6006}, {7235, 6009},
-    {7231, 6012}, {7230, 6015}, {7229, 6018}, {7225, 6021},
+    {7232, 6000},
+    {7233, 6003},
+    {7234, 6006},
+    {7235, 6009},
+    {7231, 6012},
+    {7230, 6015},
+    {7229, 6018},
+    {7225, 6021},
 }};
 
 // Squared differences of n components; written so that the compiler turns it into

@@ -29,8 +29,6 @@ inline constexpr std::size_t kStoreEntryCount = 64;
 
 // Size of a fine template with `pointCount` segment end points: 3 header bytes and 3 bytes for
 // every two points.
-inline constexpr std::size_t FineTemplateBytes(std::uint8_t pointCount) {
-    return 3u + pointCount + pointCount / 2u;
-}
+inline constexpr std::size_t FineTemplateBytes(std::uint8_t pointCount) { return 3u + pointCount + pointCount / 2u; }
 
 } // namespace glyphex

@@ -60,7 +60,8 @@ std::optional<DictionaryView> DictionaryView::Open(std::span<const std::uint8_t>
     view.index_ = view.codes_ + header.codeBytes;
     const std::uint8_t* matrix = view.index_ + header.indexBytes;
     const std::uint8_t* fineBlock = matrix + header.matrixBytes;
-    view.fine_ = std::span(fineBlock + kBlockHeaderBytes, static_cast<std::size_t>(header.fineBytes) - kBlockHeaderBytes);
+    view.fine_ =
+        std::span(fineBlock + kBlockHeaderBytes, static_cast<std::size_t>(header.fineBytes) - kBlockHeaderBytes);
     view.projection_.matrix = matrix;
     if (!view.CheckCoarseBlock(image.subspan(static_cast<std::size_t>(header.CoarseStart())),
                                static_cast<std::size_t>(header.matrixBytes)) ||

@@ -48,7 +48,8 @@ std::vector<std::uint8_t> WriteDictionary(const DictionaryContent& c) {
 
     std::vector<const FineTemplate*> order;
     for (const FineTemplate& t : c.fineTemplates) order.push_back(&t);
-    std::stable_sort(order.begin(), order.end(), [](const FineTemplate* a, const FineTemplate* b) { return a->cls < b->cls; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const FineTemplate* a, const FineTemplate* b) { return a->cls < b->cls; });
     std::vector<std::int32_t> index(std::max<std::size_t>(c.codes.size(), kClassCount), -1);
     std::vector<std::uint8_t> fine(kBlockHeaderBytes, 0);
     for (const FineTemplate* t : order) {
@@ -69,7 +70,9 @@ std::vector<std::uint8_t> WriteDictionary(const DictionaryContent& c) {
     AppendI32(image, static_cast<std::int32_t>(matrix.size()));
     AppendI32(image, static_cast<std::int32_t>(fine.size()));
     AppendI32(image, static_cast<std::int32_t>(coarse.size()));
-    for (const std::vector<std::uint8_t>* part : std::initializer_list<const std::vector<std::uint8_t>*>{&codes, &indexBytes, &matrix, &fine, &coarse}) image.insert(image.end(), part->begin(), part->end());
+    for (const std::vector<std::uint8_t>* part :
+         std::initializer_list<const std::vector<std::uint8_t>*>{&codes, &indexBytes, &matrix, &fine, &coarse})
+        image.insert(image.end(), part->begin(), part->end());
     return image;
 }
 

@@ -96,8 +96,7 @@ void Engine::RunFine(const std::int16_t* ink, std::int32_t range, const CoarseLi
     FineSearch(input_, *dict_, coarse, range, user, matcher_, list);
 }
 
-int Engine::Recognize(const std::int16_t* ink, std::uint16_t* candidates, std::int32_t range,
-                      std::int64_t* bestScore) {
+int Engine::Recognize(const std::int16_t* ink, std::uint16_t* candidates, std::int32_t range, std::int64_t* bestScore) {
     if (bestScore) *bestScore = 0;
     if (!dict_ || ink == nullptr || candidates == nullptr) return 0;
     RunCoarse(ink, range, coarse_);

@@ -27,10 +27,13 @@ Extent Centre(Ink& ink) {
         maxX = std::max(maxX, p.x);
         maxY = std::max(maxY, p.y);
     }
-    Extent e{std::max<std::int64_t>(std::int64_t{maxX} - minX + 1, 0), std::max<std::int64_t>(std::int64_t{maxY} - minY + 1, 0)};
+    Extent e{std::max<std::int64_t>(std::int64_t{maxX} - minX + 1, 0),
+             std::max<std::int64_t>(std::int64_t{maxY} - minY + 1, 0)};
     // A very slender character keeps room on both sides instead of being stretched across.
-    if (2 * e.wx < e.hy) e.wx = e.hy - e.wx;
-    else if (e.wx > 2 * e.hy) e.hy = e.wx - e.hy;
+    if (2 * e.wx < e.hy)
+        e.wx = e.hy - e.wx;
+    else if (e.wx > 2 * e.hy)
+        e.hy = e.wx - e.hy;
 
     const std::int64_t ox = e.wx - minX - maxX, oy = e.hy - minY - maxY;
     std::size_t out = 0;
@@ -39,8 +42,10 @@ Extent Centre(Ink& ink) {
     for (std::size_t i = 0; !IsInkEnd(ink[i]); ++i) {
         const Pair p = ink[i];
         if (IsStrokeEnd(p)) {
-            if (written == 1) --out;
-            else if (written >= 2) ink[out++] = kStrokeEnd;
+            if (written == 1)
+                --out;
+            else if (written >= 2)
+                ink[out++] = kStrokeEnd;
             written = 0;
             last = kStrokeEnd;
             continue;

@@ -28,7 +28,8 @@ struct FineTemplateRef {
             const std::uint8_t* b = segments + 3 * s;
             const std::uint32_t v = b[0] | (b[1] << 8) | (static_cast<std::uint32_t>(b[2]) << 16);
             out[2 * s] = FinePoint{static_cast<std::int32_t>(v & 63), static_cast<std::int32_t>((v >> 6) & 63)};
-            out[2 * s + 1] = FinePoint{static_cast<std::int32_t>((v >> 12) & 63), static_cast<std::int32_t>((v >> 18) & 63)};
+            out[2 * s + 1] =
+                FinePoint{static_cast<std::int32_t>((v >> 12) & 63), static_cast<std::int32_t>((v >> 18) & 63)};
         }
     }
 };

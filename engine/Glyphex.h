@@ -32,9 +32,9 @@
 // The sets a user switches on and off together.
 #define GLYPHEX_RANGE_LETTERS (GLYPHEX_RANGE_UPPER_LETTERS | GLYPHEX_RANGE_LOWER_LETTERS)
 #define GLYPHEX_RANGE_SIMPLIFIED (GLYPHEX_RANGE_SIMPLIFIED_COMMON | GLYPHEX_RANGE_SIMPLIFIED_RARE)
-#define GLYPHEX_RANGE_ALL_GROUPS                                                                \
-    (GLYPHEX_RANGE_DIGITS | GLYPHEX_RANGE_LETTERS | GLYPHEX_RANGE_PUNCTUATION |                 \
-     GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL)
+#define GLYPHEX_RANGE_ALL_GROUPS                                                                                       \
+    (GLYPHEX_RANGE_DIGITS | GLYPHEX_RANGE_LETTERS | GLYPHEX_RANGE_PUNCTUATION | GLYPHEX_RANGE_SIMPLIFIED |             \
+     GLYPHEX_RANGE_TRADITIONAL)
 
 #ifdef __cplusplus
 extern "C" {

@@ -14,8 +14,7 @@ glyphex::Engine& TheEngine() {
     return engine;
 }
 
-template <class F>
-int32_t Guarded(int32_t onFailure, F f) {
+template <class F> int32_t Guarded(int32_t onFailure, F f) {
     try {
         return f();
     } catch (...) {

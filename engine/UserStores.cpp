@@ -45,7 +45,9 @@ std::optional<std::size_t> FineStoreEnd(const std::vector<std::uint8_t>& block, 
     return kBlockHeaderBytes + pos;
 }
 
-std::int32_t Field(const std::vector<std::uint8_t>& block, std::size_t offset) { return LoadI32(block.data() + offset); }
+std::int32_t Field(const std::vector<std::uint8_t>& block, std::size_t offset) {
+    return LoadI32(block.data() + offset);
+}
 
 // Bytes after the last entry (a file that was cut short and rewritten, or appended to by
 // something else) are dropped: entries appended after them would be out of the readers' reach.
@@ -63,7 +65,8 @@ bool RepairCoarseStore(std::vector<std::uint8_t>& block, const ProjectionInfo& p
     if (block.size() < kBlockHeaderBytes) return false;
     const std::int64_t count = Field(block, kStoreEntryCount);
     const std::int64_t length = projection.vectorLength;
-    if (Field(block, coarse_header::kDivisor) != projection.divisor || Field(block, coarse_header::kVectorLength) != length ||
+    if (Field(block, coarse_header::kDivisor) != projection.divisor ||
+        Field(block, coarse_header::kVectorLength) != length ||
         Field(block, coarse_header::kFeatureCount) != projection.featureCount ||
         Field(block, coarse_header::kOutputCount) != length || count < 0 ||
         count * (length + 3) > static_cast<std::int64_t>(block.size() - kBlockHeaderBytes)) {
@@ -85,7 +88,9 @@ std::vector<std::uint8_t> EmptyCoarseStore(const ProjectionInfo& projection) {
     return block;
 }
 
-void SetCount(std::vector<std::uint8_t>& block, std::int32_t count) { StoreI32(block.data() + kStoreEntryCount, count); }
+void SetCount(std::vector<std::uint8_t>& block, std::int32_t count) {
+    StoreI32(block.data() + kStoreEntryCount, count);
+}
 
 } // namespace
 

@@ -27,14 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int state = 256; state < 256 + 32; ++state) {
         try {
             keys->PutPoint(0, 0, state);
-        } catch (const EConvertError&) {
-        }
+        } catch (const EConvertError&) {}
     }
     for (int state : {0, 255, 511, 512, 767, -1}) {
         try {
             keys->PutPoint(0, 0, state);
-        } catch (const EConvertError&) {
-        }
+        } catch (const EConvertError&) {}
     }
     for (const std::string& done : desktop.Done) {
         const std::string_view action(done);

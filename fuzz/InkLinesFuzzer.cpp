@@ -15,7 +15,7 @@ void CheckPointArray(const std::int16_t* words) {
     for (std::size_t i = 0;; i += 2) {
         if (words[i] == -1 && words[i + 1] == -1) return;
         if (words[i] == -1 && words[i + 1] == 0) continue;
-        if (words[i] < 0 || words[i + 1] < 0) __builtin_trap();  // a coordinate read as a marker
+        if (words[i] < 0 || words[i + 1] < 0) __builtin_trap(); // a coordinate read as a marker
     }
 }
 

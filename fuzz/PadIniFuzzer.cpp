@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TPadIni loaded;
     try {
         loaded.LoadSettings();
-    } catch (const IniFileError&) {
-    }
+    } catch (const IniFileError&) {}
     if (loaded.PenUpTime() < TPadIni::kMinPenUpTime || loaded.PenUpTime() > TPadIni::kMaxPenUpTime ||
         loaded.PenWidth() < TPadIni::kMinPenWidth || loaded.PenWidth() > TPadIni::kMaxPenWidth ||
         static_cast<int>(loaded.SignStyle()) < 0 || static_cast<int>(loaded.SignStyle()) > 2)
@@ -47,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         loaded.SaveSettings();
     } catch (const IniFileError&) {
-        return 0;  // a file we cannot write into (say, a section name that cannot be written)
+        return 0; // a file we cannot write into (say, a section name that cannot be written)
     }
     TPadIni reloaded;
-    reloaded.LoadSettings();  // what we wrote must load: an error here escapes and is a finding
+    reloaded.LoadSettings(); // what we wrote must load: an error here escapes and is a finding
     if (Values(reloaded) != Values(loaded)) __builtin_trap();
     return 0;
 }

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!in.Empty()) {
         const std::uint8_t op = in.Byte();
         switch (op % 8) {
-        case 0: {  // plug a tablet, the 6370 with or without an area in its memory
+        case 0: { // plug a tablet, the 6370 with or without an area in its memory
             auto device = std::make_unique<FakeHidDevice>(op & 0x10 ? 0x04B4 : 0x08F2, op & 0x10 ? 0xFEF3 : 0x6370);
             if (op & 0x20) device->SetArea(in.Int16(), in.Int16(), in.Int16(), in.Int16());
             tablet = &hid->Plug(std::move(device));
@@ -40,10 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (tablet) hid->Unplug(*tablet);
             tablet = nullptr;
             break;
-        case 2:
-            (void)pad.SetSeed();
-            break;
-        default: {  // a report of any id and length
+        case 2: (void)pad.SetSeed(); break;
+        default: { // a report of any id and length
             if (!tablet) break;
             const std::uint8_t id = op & 0x80 ? in.Byte() : 1;
             const std::size_t length = op & 0x40 ? in.Byte() % 20 : (tablet->ProductId() == 0x6370 ? 7 : 5);

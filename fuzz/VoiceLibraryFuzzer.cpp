@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PlaybackEngine engine(output, info.SampleRate);
         SoundFetcher fetcher(speech, engine, info.DoubleByte);
         // Characters without a sound of their own are spoken piece by piece.
-        engine.StartSound(fetcher.FetchChars("\xD6\xD0" "ab\xCE\xC4", 0), 0);
+        engine.StartSound(fetcher.FetchChars("\xD6\xD0"
+                                             "ab\xCE\xC4",
+                                             0),
+                          0);
         engine.WaitForCut();
         engine.StartSound(fetcher.FetchKey(0, 0), 0);
         engine.StartSound(-engine.MakeSilence(150), 0);

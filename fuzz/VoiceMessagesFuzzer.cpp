@@ -34,9 +34,12 @@ platform::messagechannel::MessageWindow& Panel() {
 void Play(CMsgThread& thread, SoundFetcher& fetcher, PlaybackEngine& engine) {
     while (auto item = thread.Queue().Dequeue()) {
         int length = 0;
-        if (item->Type == ITEM_KEY) length = fetcher.FetchKey(static_cast<unsigned char>(item->Text[0]), item->Speed);
-        else if (item->Type == ITEM_CHARS) length = fetcher.FetchChars(item->Text, item->Speed);
-        else __builtin_trap();  // posted bytes never become anything else
+        if (item->Type == ITEM_KEY)
+            length = fetcher.FetchKey(static_cast<unsigned char>(item->Text[0]), item->Speed);
+        else if (item->Type == ITEM_CHARS)
+            length = fetcher.FetchChars(item->Text, item->Speed);
+        else
+            __builtin_trap(); // posted bytes never become anything else
         engine.StartSound(length, item->Speed);
         engine.WaitForCut();
     }
@@ -51,7 +54,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto& panel = Panel();
-    const int sender = platform::ConnectUnixSocket(platform::messagechannel::SocketPathFor("Vocalis Corvane"), SOCK_STREAM);
+    const int sender =
+        platform::ConnectUnixSocket(platform::messagechannel::SocketPathFor("Vocalis Corvane"), SOCK_STREAM);
     if (sender < 0) __builtin_trap();
 
     test::FakeSpeech speech;

@@ -71,7 +71,8 @@ std::optional<InkSample> ParseInkLine(std::string_view line) {
     }
     // The source is everything after the second tab.
     const std::size_t sourceStart = fields[0].size() + 1 + fields[1].size() + 1;
-    InkSample sample{std::string(fields[0]), {}, sourceStart <= line.size() ? std::string(line.substr(sourceStart)) : ""};
+    InkSample sample{
+        std::string(fields[0]), {}, sourceStart <= line.size() ? std::string(line.substr(sourceStart)) : ""};
     for (std::string_view text : Split(fields[1], ';')) {
         auto stroke = ParseStroke(text);
         if (!stroke) {

@@ -14,8 +14,7 @@ namespace {
 constexpr std::string_view kFullWidthUtf8 =
     "１２３４５６７８９０ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ"
     "ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏｐｑｒｓｔｕｖｗｘｙｚ，。：；！？（）〈〉《》【】";
-constexpr std::string_view kHalfWidth =
-    "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz,.:;!?()<>{}[]";
+constexpr std::string_view kHalfWidth = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz,.:;!?()<>{}[]";
 
 constexpr std::size_t kDigits = 0, kUpper = 10, kLower = 36, kPunctuation = 62, kEnd = 76;
 constexpr std::size_t kLetterCount = 26;

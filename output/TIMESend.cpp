@@ -17,8 +17,7 @@ struct Modifier {
     int Bit;
     int VirtualKey;
 };
-constexpr std::array<Modifier, 3> kModifiers{
-    {{ModCtrl, VK_CONTROL}, {ModShift, VK_SHIFT}, {ModAlt, VK_MENU}}};
+constexpr std::array<Modifier, 3> kModifiers{{{ModCtrl, VK_CONTROL}, {ModShift, VK_SHIFT}, {ModAlt, VK_MENU}}};
 
 // The edit keys that are spoken, with their names.
 struct SpokenKey {

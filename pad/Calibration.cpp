@@ -35,8 +35,7 @@ std::optional<TCalibration> ParseRecord(const platform::IniText& ini) {
     const auto left = field("Left"), top = field("Top"), right = field("Right"), bottom = field("Bottom");
     const auto layout = ini.Value(kSection, "LayoutType");
     if (!left || !top || !right || !bottom || !layout) return std::nullopt;
-    if (layout->size() != 1 || kLayoutLetters.find(layout->front()) == std::string_view::npos)
-        return std::nullopt;
+    if (layout->size() != 1 || kLayoutLetters.find(layout->front()) == std::string_view::npos) return std::nullopt;
     if (*left >= *right || *top >= *bottom) return std::nullopt;
     // The mapping drops every raw value beyond its range as noise; an area reaching further
     // would turn the tablet's every point into a pen-up without a word. Refused, the record

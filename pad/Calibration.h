@@ -13,7 +13,7 @@ struct TCalibration {
     std::int32_t Top = 383;
     std::int32_t Right = 1356;
     std::int32_t Bottom = 1316;
-    std::uint8_t LayoutType = '-';  // matches no layout, so no virtual keys without a record
+    std::uint8_t LayoutType = '-'; // matches no layout, so no virtual keys without a record
     bool Missing = true;
 };
 

@@ -97,8 +97,8 @@ constexpr void Scramble(std::span<std::uint8_t> bytes, std::uint8_t mask) {
 inline constexpr std::size_t kReportSize = kPad_8f2_6370.ReportDataSize;
 using Report = std::array<std::uint8_t, kReportSize>;
 
-inline constexpr std::uint8_t kTabletKeyBits = 0x07;  // in byte 4 and in the button word
-inline constexpr std::uint8_t kAuxKey0Bit = 0x10;     // in byte 4; bit 3 of the button word
+inline constexpr std::uint8_t kTabletKeyBits = 0x07; // in byte 4 and in the button word
+inline constexpr std::uint8_t kAuxKey0Bit = 0x10;    // in byte 4; bit 3 of the button word
 
 // Buttons is the button word: bits 0 to 2 the tablet keys, bits 3 to 11 auxiliary keys 0 to 8.
 struct Pen {

@@ -11,11 +11,11 @@ namespace scribo {
 // What sets the supported tablets apart, as data: the model classes, the controller and the
 // tablet simulator all read it from here.
 struct PadModel {
-    std::string_view Name;     // also the simulator's name for the model
+    std::string_view Name; // also the simulator's name for the model
     std::uint16_t VendorId;
     std::uint16_t ProductId;
-    std::size_t ReportDataSize;  // input report bytes after the report id
-    bool Scrambled;              // reports are scrambled with a mask the host seeds
+    std::size_t ReportDataSize; // input report bytes after the report id
+    bool Scrambled;             // reports are scrambled with a mask the host seeds
     int AuxKeyCount;
     // The id of the input reports. A device that numbers no reports hands them over with id 0.
     std::uint8_t InputReportId = 1;

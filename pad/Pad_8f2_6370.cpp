@@ -12,7 +12,8 @@ constexpr int kExchangeDelayMs = 100;
 constexpr int kMinAreaSize = 100;
 } // namespace
 
-TPad_8f2_6370::TPad_8f2_6370(SleepFn sleep) : TPadDevice(kPad_8f2_6370, std::move(sleep)), random_(std::random_device{}()) {}
+TPad_8f2_6370::TPad_8f2_6370(SleepFn sleep)
+    : TPadDevice(kPad_8f2_6370, std::move(sleep)), random_(std::random_device{}()) {}
 
 void TPad_8f2_6370::Open() {
     // Start every session from scratch: a mask or area left from an earlier session would garble

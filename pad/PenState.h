@@ -14,14 +14,14 @@ struct TabletKeyCode {
 
 // Tablet-key codes are bits, so keys changing together combine.
 inline constexpr std::array<TabletKeyCode, 3> kTabletKeyCodes{{
-    {1, 2, 4},    // select
-    {0, 8, 16},   // delete
-    {2, 32, 64},  // switch
+    {1, 2, 4},   // select
+    {0, 8, 16},  // delete
+    {2, 32, 64}, // switch
 }};
 
 inline constexpr int kFirstAuxKeyBit = 3;
 inline constexpr int kAuxKeyCount = 9;
-inline constexpr int kAuxKeyPressedBase = 256;  // + 2k pressed, + 2k + 1 released
+inline constexpr int kAuxKeyPressedBase = 256; // + 2k pressed, + 2k + 1 released
 
 // The state code of the new button word against the previous one. Only one auxiliary key is
 // reported, and none when a tablet key changed in the same report.

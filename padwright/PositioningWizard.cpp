@@ -50,8 +50,7 @@ PositioningWizard::~PositioningWizard() {
     hid_.SetOnData(nullptr);
 }
 
-template <class Action>
-void PositioningWizard::Guard(Action&& action) {
+template <class Action> void PositioningWizard::Guard(Action&& action) {
     try {
         action();
     } catch (const std::exception& e) {
@@ -300,8 +299,8 @@ void PositioningWizard::TakeArea() {
     areaValid_ = buttons_.AreaFromDots(corner1_.X, corner1_.Y, corner2_.X, corner2_.Y) && UsableArea(buttons_.Area);
     if (!areaValid_) throw Exception("Area Init error");
     const TBox& area = buttons_.Area;
-    record_ = TCalibration{area.Left, area.Top, area.Right, area.Bottom,
-                           static_cast<std::uint8_t>(buttons_.LayoutLetter), false};
+    record_ = TCalibration{
+        area.Left, area.Top, area.Right, area.Bottom, static_cast<std::uint8_t>(buttons_.LayoutLetter), false};
     SetStatus(kLiftPen, screen_.SerPanelColour);
     for (int n = 0; n < TShowButtons::kPanelCount; ++n)
         if (showButtons_.IsMarked(n)) screen_.Panels[static_cast<std::size_t>(n)].Visible = true;
@@ -314,7 +313,8 @@ void PositioningWizard::TestStep() {
     }
     const auto code = buttons_.FindPoint(point_.X, point_.Y);
     litPanel_ = code ? showButtons_.MarkCode(*code) : -1;
-    for (int n = 0; n < TShowButtons::kPanelCount; ++n) screen_.Panels[static_cast<std::size_t>(n)].Lit = n == litPanel_;
+    for (int n = 0; n < TShowButtons::kPanelCount; ++n)
+        screen_.Panels[static_cast<std::size_t>(n)].Lit = n == litPanel_;
 }
 
 void PositioningWizard::ShowProgress(int percent, const std::string& prefix) {

@@ -53,13 +53,13 @@ public:
     void ConnectTablet();
 
     // What the user does in the window.
-    void SelectType(int index);     // the radio group: 0 standard, 1 network
-    void TypeSelectBtnClick();      // "下一步"
-    void BackTypeSelectBtnClick();  // "重新开始"
-    void ConfirmBtnClick();         // "完成": store the record and close
-    void Button1Click();            // "退出程序": close without storing
-    void PageControlChange(WizardScreen::Page shown);  // the user picked a tab
-    void FormClose();               // gives the tablet back
+    void SelectType(int index);                       // the radio group: 0 standard, 1 network
+    void TypeSelectBtnClick();                        // "下一步"
+    void BackTypeSelectBtnClick();                    // "重新开始"
+    void ConfirmBtnClick();                           // "完成": store the record and close
+    void Button1Click();                              // "退出程序": close without storing
+    void PageControlChange(WizardScreen::Page shown); // the user picked a tab
+    void FormClose();                                 // gives the tablet back
 
     const WizardScreen& Screen() const { return screen_; }
 
@@ -74,8 +74,7 @@ public:
     bool SecondModel() const { return secondModel_; }
 
 private:
-    template <class Action>
-    void Guard(Action&& action);
+    template <class Action> void Guard(Action&& action);
 
     void DeviceChange();
     void DeviceUnplug(platform::HidDevice& device);
@@ -109,7 +108,7 @@ private:
     bool waitingForReady_ = false;
 
     int phase_ = 0;
-    bool locating_ = false;  // layout loaded and tablet seeded: reports count
+    bool locating_ = false; // layout loaded and tablet seeded: reports count
     bool testing_ = false;
     bool areaValid_ = false;
     int count_ = 0;

@@ -7,14 +7,41 @@ constexpr int kNoCode = -1;
 }
 
 const TShowButtons::Table TShowButtons::kStandard{{
-    {"，", 455}, {"、", 456}, {"。", 457}, {"：", 458}, {"；", 459}, {"？", 460}, {"！", 461}, {"发送", 475},
-    {"回车", 453}, {"退格", 452}, {"空格", 451}, {"签名", 474}, {"→", 471}, {"←", 470}, {"↓", 473}, {"↑", 472},
+    {"，", 455},
+    {"、", 456},
+    {"。", 457},
+    {"：", 458},
+    {"；", 459},
+    {"？", 460},
+    {"！", 461},
+    {"发送", 475},
+    {"回车", 453},
+    {"退格", 452},
+    {"空格", 451},
+    {"签名", 474},
+    {"→", 471},
+    {"←", 470},
+    {"↓", 473},
+    {"↑", 472},
 }};
 
 // The network layout trades the cursor keys for the browser and mail keys.
 const TShowButtons::Table TShowButtons::kNetwork{{
-    {"，", 455}, {"、", 456}, {"。", 457}, {"：", 458}, {"；", 459}, {"？", 460}, {"！", 461}, {"发送", 475},
-    {"回车", 453}, {"退格", 452}, {"空格", 451}, {"签名", 474}, {"互联网", 476}, {"邮件", 477}, {"", kNoCode},
+    {"，", 455},
+    {"、", 456},
+    {"。", 457},
+    {"：", 458},
+    {"；", 459},
+    {"？", 460},
+    {"！", 461},
+    {"发送", 475},
+    {"回车", 453},
+    {"退格", 452},
+    {"空格", 451},
+    {"签名", 474},
+    {"互联网", 476},
+    {"邮件", 477},
+    {"", kNoCode},
     {"", kNoCode},
 }};
 
@@ -35,9 +62,7 @@ int TShowButtons::MarkCode(int Code) {
     return -1;
 }
 
-bool TShowButtons::IsMarked(int N) const {
-    return N >= 0 && N < kPanelCount && marked_[static_cast<std::size_t>(N)];
-}
+bool TShowButtons::IsMarked(int N) const { return N >= 0 && N < kPanelCount && marked_[static_cast<std::size_t>(N)]; }
 
 std::string TShowButtons::PanelCaption(int N) const {
     if (N < 0 || N >= kPanelCount) return {};

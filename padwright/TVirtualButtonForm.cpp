@@ -34,9 +34,10 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent) 
 
 void SetTextColour(QLabel* label, WizardScreen::Colour colour) {
     QPalette p = label->palette();
-    const QColor text = colour == WizardScreen::Colour::Red    ? kRed
-                        : colour == WizardScreen::Colour::Blue ? kBlue
-                                                               : label->parentWidget()->palette().color(QPalette::WindowText);
+    const QColor text = colour == WizardScreen::Colour::Red ? kRed
+                        : colour == WizardScreen::Colour::Blue
+                            ? kBlue
+                            : label->parentWidget()->palette().color(QPalette::WindowText);
     p.setColor(QPalette::WindowText, text);
     label->setPalette(p);
 }
@@ -194,7 +195,8 @@ void TVirtualButtonForm::Draw() {
 
 // Not modal in the blocking sense: the tablet keeps reporting while the box is open.
 void TVirtualButtonForm::ShowError(const std::string& message) {
-    auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), QString::fromStdString(message), QMessageBox::Ok, this);
+    auto* box =
+        new QMessageBox(QMessageBox::Critical, windowTitle(), QString::fromStdString(message), QMessageBox::Ok, this);
     box->setObjectName("ErrorBox");
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

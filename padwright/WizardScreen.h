@@ -16,11 +16,11 @@ struct WizardScreen {
     struct KeyPanel {
         std::string Caption;
         bool Visible = false;
-        bool Lit = false;  // red; otherwise the button face
+        bool Lit = false; // red; otherwise the button face
     };
 
     Page Step = Page::Type;
-    int RadioTypeIndex = 0;  // 0 standard, 1 network
+    int RadioTypeIndex = 0; // 0 standard, 1 network
 
     std::string SerPanel = "请插入手写板";
     Colour SerPanelColour = Colour::Default;

@@ -141,8 +141,8 @@ void CMsgThread::PinyinKey(int key) {
         return;
     }
     keys_[1] = static_cast<char>(key);
-    const auto pair = static_cast<std::uint16_t>(static_cast<unsigned char>(keys_[0]) |
-                                                  (static_cast<unsigned char>(keys_[1]) << 8));
+    const auto pair =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(keys_[0]) | (static_cast<unsigned char>(keys_[1]) << 8));
     const auto syllable = keyMap_ ? keyMap_->Find(pair) : std::nullopt;
     if (!syllable) return; // the next key is tried as the second letter again
     keyCount_ = 2;
@@ -254,7 +254,9 @@ void CMsgThread::ReadWorker(std::string text) {
         const auto lead = static_cast<unsigned char>(text[position]);
         const std::size_t size = (voice_.DoubleByte == 1 && lead >= 128 && position + 1 < text.size()) ? 2 : 1;
         ch = text.substr(position, size);
-        if (readView_) readView_->ShowReadPosition(position, position + size, static_cast<int>((position + size) * 100 / text.size()));
+        if (readView_)
+            readView_->ShowReadPosition(position, position + size,
+                                        static_cast<int>((position + size) * 100 / text.size()));
         position += size;
         length = 0;
         if (ch == "\n") {

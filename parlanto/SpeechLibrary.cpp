@@ -6,8 +6,7 @@ namespace scribo {
 
 namespace {
 
-template <typename Fn>
-Fn Find(const platform::SharedLibrary& library, const char* name) {
+template <typename Fn> Fn Find(const platform::SharedLibrary& library, const char* name) {
     return reinterpret_cast<Fn>(library.Symbol(name));
 }
 

@@ -19,15 +19,15 @@ struct IntegerKey {
 
 // Sections and keys as the settings are known to the user and in older settings files.
 constexpr IntegerKey kIntegerKeys[] = {
-    {"Window", "Type", &VoiceSettings::WindowType},      {"Window", "AutoPos", &VoiceSettings::AutoPos},
-    {"Window", "ExitSave", &VoiceSettings::ExitSave},    {"Window", "Welcome", &VoiceSettings::Welcome},
-    {"Window", "Banner", &VoiceSettings::Banner},        {"Remind", "Speed", &VoiceSettings::RemindSpeed},
-    {"Remind", "KB", &VoiceSettings::RemindKB},          {"Remind", "MSPY", &VoiceSettings::RemindMSPY},
-    {"Remind", "After", &VoiceSettings::RemindAfter},    {"Remind", "TPAfter", &VoiceSettings::RemindTPAfter},
-    {"Remind", "Filter", &VoiceSettings::RemindFilter},  {"Remind", "Warning", &VoiceSettings::RemindWarning},
-    {"Read", "Speed", &VoiceSettings::ReadSpeed},        {"Read", "Source", &VoiceSettings::ReadSource},
-    {"Read", "FastSym", &VoiceSettings::ReadFastSym},    {"Read", "Filter", &VoiceSettings::ReadFilter},
-    {"Read", "Warning", &VoiceSettings::ReadWarning},    {"Sound", "DirectX", &VoiceSettings::SoundDirectX},
+    {"Window", "Type", &VoiceSettings::WindowType},     {"Window", "AutoPos", &VoiceSettings::AutoPos},
+    {"Window", "ExitSave", &VoiceSettings::ExitSave},   {"Window", "Welcome", &VoiceSettings::Welcome},
+    {"Window", "Banner", &VoiceSettings::Banner},       {"Remind", "Speed", &VoiceSettings::RemindSpeed},
+    {"Remind", "KB", &VoiceSettings::RemindKB},         {"Remind", "MSPY", &VoiceSettings::RemindMSPY},
+    {"Remind", "After", &VoiceSettings::RemindAfter},   {"Remind", "TPAfter", &VoiceSettings::RemindTPAfter},
+    {"Remind", "Filter", &VoiceSettings::RemindFilter}, {"Remind", "Warning", &VoiceSettings::RemindWarning},
+    {"Read", "Speed", &VoiceSettings::ReadSpeed},       {"Read", "Source", &VoiceSettings::ReadSource},
+    {"Read", "FastSym", &VoiceSettings::ReadFastSym},   {"Read", "Filter", &VoiceSettings::ReadFilter},
+    {"Read", "Warning", &VoiceSettings::ReadWarning},   {"Sound", "DirectX", &VoiceSettings::SoundDirectX},
 };
 
 } // namespace

@@ -35,7 +35,7 @@ private:
     struct KeyLine {
         std::string Name;
         std::string Value;
-        int Line;  // 1-based, for the error message's log
+        int Line; // 1-based, for the error message's log
     };
 
     // The first line of that name (names compare without regard to case); null when none.

@@ -16,7 +16,7 @@ TssVolumeController::TssVolumeController(platform::VolumeMixer& mixer) : Mixer_(
 
 void TssVolumeController::ReadLevels() {
     const auto level = Mixer_.ReadVolume();
-    if (!level) return;  // no volume control: keep what we had
+    if (!level) return; // no volume control: keep what we had
     const int louder = std::max(level->Left, level->Right);
     Volume_ = louder * 100 / kMax;
     Balance_ = Volume_ == 0 ? 0 : (level->Right - level->Left) * 100 / louder;

@@ -8,9 +8,7 @@ namespace scribo::platform {
 // Blanks and letter case as our text files and settings treat them: ASCII only, so that GBK and
 // UTF-8 bytes in a name or a value are never taken for blanks or folded, whatever the locale.
 
-inline bool IsAsciiBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+inline bool IsAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The text without the blanks at either end.
 inline std::string_view Trim(std::string_view text) {

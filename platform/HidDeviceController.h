@@ -38,7 +38,8 @@ public:
     using EnumerateCallback = std::function<bool(HidDevice& device)>;
     using UnplugHandler = std::function<void(HidDevice& device)>;
     // The report id and the report's bytes after the id; only for checked-out devices.
-    using DataHandler = std::function<void(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data)>;
+    using DataHandler =
+        std::function<void(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data)>;
 
     virtual ~HidDeviceController() = default;
 

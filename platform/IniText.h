@@ -35,10 +35,10 @@ public:
     void EraseSection(std::string_view section);
 
     struct Entry {
-        std::string_view section;  // empty before the first section
+        std::string_view section; // empty before the first section
         std::string_view key;
         std::string_view value;
-        int line;  // 1-based, for messages that point the user at the line
+        int line; // 1-based, for messages that point the user at the line
     };
     // Every key line of the file in file order, for readers that look beyond one section. The
     // views last as long as the text is left unchanged.
@@ -46,8 +46,8 @@ public:
 
 private:
     struct Range {
-        std::size_t header;  // index of the "[name]" line
-        std::size_t end;     // one past the section's last line
+        std::size_t header; // index of the "[name]" line
+        std::size_t end;    // one past the section's last line
     };
     std::optional<Range> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;

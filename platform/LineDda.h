@@ -8,8 +8,7 @@ namespace scribo::platform {
 
 // Calls visit(Point) for every pixel of the straight line from `from` to `to`, the end point
 // excluded, so that consecutive segments of a polyline touch each pixel once.
-template <typename Visit>
-void LineDda(Point from, Point to, Visit&& visit) {
+template <typename Visit> void LineDda(Point from, Point to, Visit&& visit) {
     const int dx = std::abs(to.X - from.X);
     const int dy = -std::abs(to.Y - from.Y);
     const int sx = from.X < to.X ? 1 : -1;

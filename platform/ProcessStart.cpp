@@ -45,7 +45,7 @@ int ExecResult(int readFd) {
 // Forks a child that execs program, reporting a failed exec through the pipe. With detach, an
 // intermediate child starts a new session, forks the real one and ends at once.
 int Spawn(const std::string& program, const std::vector<std::string>& args, bool detach, int* execErrno) {
-    Argv argv(program, args);  // built before forking: the child may only make async-signal-safe calls
+    Argv argv(program, args); // built before forking: the child may only make async-signal-safe calls
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         *execErrno = errno;
@@ -106,8 +106,10 @@ bool ChildHasEnded(int pid, int* exitCode) {
     while (r < 0 && errno == EINTR);
     if (r == 0) return false;
     if (exitCode) {
-        if (r < 0) *exitCode = -1;  // not our child, or already reaped
-        else *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (r < 0)
+            *exitCode = -1; // not our child, or already reaped
+        else
+            *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     return true;
 }

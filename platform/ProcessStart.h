@@ -13,8 +13,7 @@ namespace scribo::platform {
 
 // Starts program and forgets it: it is not our child, so it never becomes a zombie of ours and
 // outlives us.
-bool StartDetached(const std::string& program, const std::vector<std::string>& args,
-                   std::string* error = nullptr);
+bool StartDetached(const std::string& program, const std::vector<std::string>& args, std::string* error = nullptr);
 
 // Starts program as our child, to be waited for; its process id, or nothing on failure.
 std::optional<int> StartChild(const std::string& program, const std::vector<std::string>& args,

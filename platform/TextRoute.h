@@ -20,8 +20,6 @@ inline std::optional<TextRoute> TextRouteFromName(std::string_view name) {
     return std::nullopt;
 }
 
-inline std::string_view TextRouteName(TextRoute route) {
-    return route == TextRoute::Direct ? "DIRECT" : "CLIPBOARD";
-}
+inline std::string_view TextRouteName(TextRoute route) { return route == TextRoute::Direct ? "DIRECT" : "CLIPBOARD"; }
 
 } // namespace scribo

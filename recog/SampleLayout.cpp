@@ -80,7 +80,8 @@ std::vector<InkPoint> PaceByHand(const std::vector<PlacedStroke>& strokes, const
         for (std::size_t i = 1; i < line.size(); ++i)
             at.push_back(at.back() + std::hypot(line[i].X - line[i - 1].X, line[i].Y - line[i - 1].Y));
         const double length = at.back();
-        const double durationMs = std::max<double>(pace.MinStrokeMs, 1000.0 * length / std::max(1.0, pace.UnitsPerSecond));
+        const double durationMs =
+            std::max<double>(pace.MinStrokeMs, 1000.0 * length / std::max(1.0, pace.UnitsPerSecond));
         const int count = std::max(2, static_cast<int>(durationMs / periodMs) + 1);
         std::size_t segment = 1;
         for (int r = 0; r < count; ++r) {
@@ -93,7 +94,8 @@ std::vector<InkPoint> PaceByHand(const std::vector<PlacedStroke>& strokes, const
                 const double span = at[segment] - at[segment - 1];
                 const double f = span > 0 ? std::clamp((along - at[segment - 1]) / span, 0.0, 1.0) : 1.0;
                 const InkPoint a = line[segment - 1], b = line[segment];
-                p = {static_cast<int>(std::lround(a.X + f * (b.X - a.X))), static_cast<int>(std::lround(a.Y + f * (b.Y - a.Y)))};
+                p = {static_cast<int>(std::lround(a.X + f * (b.X - a.X))),
+                     static_cast<int>(std::lround(a.Y + f * (b.Y - a.Y)))};
             }
             // Writing-area point (0, 0) means pen-up.
             reports.push_back({std::max(1, p.X), std::max(1, p.Y)});

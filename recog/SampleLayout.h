@@ -29,10 +29,10 @@ std::vector<PlacedStroke> LayOutSideBySide(const std::vector<const InkSample*>& 
 // written.
 struct HandPace {
     int ReportsPerSecond = 100;
-    double UnitsPerSecond = 600;  // mean pen speed along a stroke, writing-area units
-    int MinStrokeMs = 100;        // the shortest touch of the pen (a dot)
-    int StrokeGapMs = 150;        // pen lifted between the strokes of a character
-    int CharacterGapMs = 250;     // and between two characters, shorter than the recognition pause
+    double UnitsPerSecond = 600; // mean pen speed along a stroke, writing-area units
+    int MinStrokeMs = 100;       // the shortest touch of the pen (a dot)
+    int StrokeGapMs = 150;       // pen lifted between the strokes of a character
+    int CharacterGapMs = 250;    // and between two characters, shorter than the recognition pause
 };
 
 // The reports a tablet sends while a hand writes the strokes: one point per report, (0, 0) for the

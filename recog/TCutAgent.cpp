@@ -8,7 +8,7 @@ namespace scribo {
 
 TCutAgent::TCutAgent() {
     basicCut_.GapDivisor = 9;
-    const std::initializer_list<TCutMethod*> chain{&basicCut_,   &enlargeCut_, &basicCut_, &squareCut_,
+    const std::initializer_list<TCutMethod*> chain{&basicCut_,   &enlargeCut_, &basicCut_,        &squareCut_,
                                                    &enlargeCut_, &basicCut_,   &singleStrokeCut_, &guidedCut_};
     for (TCutMethod* method : chain) {
         AddMethod(*method);

@@ -131,7 +131,7 @@ const std::int16_t* TDataBuffer::StrokeRangePoints(int First, int Last) {
             const TPenPoint last = TPenPoint::FromPacked(Points.GetPoint(stroke.EndPoint - 1));
             Output.AddPoint(TPenPoint{static_cast<std::int16_t>(ClampCoordinate(last.X + tail)),
                                       static_cast<std::int16_t>(ClampCoordinate(last.Y + tail))}
-                                    .Packed());
+                                .Packed());
         }
         Output.AddPoint(kEndOfStroke.Packed());
     }

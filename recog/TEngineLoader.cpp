@@ -6,8 +6,7 @@ namespace scribo {
 
 namespace {
 
-template <typename Proc>
-void Resolve(const platform::SharedLibrary& library, const char* name, Proc& slot) {
+template <typename Proc> void Resolve(const platform::SharedLibrary& library, const char* name, Proc& slot) {
     slot = reinterpret_cast<Proc>(library.Symbol(name));
     if (!slot) platform::LogWarning("recog", library.Path() + " does not export " + name);
 }

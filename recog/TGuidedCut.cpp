@@ -51,7 +51,7 @@ void TGuidedCut::CutOverwide(const Run& run, int size, std::vector<Run>& out) {
         out.push_back(run);
         return;
     }
-    std::vector<std::pair<int, int>> boundaries;  // overlap (negative gap) and stroke before it
+    std::vector<std::pair<int, int>> boundaries; // overlap (negative gap) and stroke before it
     for (int k = run.First; k < run.Last; ++k)
         boundaries.emplace_back(InkBox(run.First, k).Right - InkBox(k + 1, run.Last).Left, k);
     std::sort(boundaries.begin(), boundaries.end());
@@ -138,9 +138,10 @@ void TGuidedCut::Cut(TCharacterBuffer& Buffer) {
         const auto same = std::find_if(ruled.begin(), ruled.end(), [&](const TCharRecord& c) {
             return c.FirstStroke == p.First && c.LastStroke == p.Last;
         });
-        Buffer.AddCharacter(same != ruled.end() ? *same
-                                                : TCharRecord{static_cast<std::int16_t>(p.First),
-                                                              static_cast<std::int16_t>(p.Last), InkBox(p.First, p.Last)});
+        Buffer.AddCharacter(same != ruled.end()
+                                ? *same
+                                : TCharRecord{static_cast<std::int16_t>(p.First), static_cast<std::int16_t>(p.Last),
+                                              InkBox(p.First, p.Last)});
     }
 }
 

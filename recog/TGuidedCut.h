@@ -28,13 +28,13 @@ public:
     void SetJudge(TReadingJudge* Judge, const TStrokeBuffer* Strokes);
 
     // Shares of the line's character size.
-    double SureGap = 0.55;      // a gap at least this wide separates characters
-    double NarrowGap = 0.12;    // a gap narrower than this does not
-    double MaxWidth = 1.6;      // no character is wider than this
-    double WidePiece = 1.35;    // a piece wider than this is looked into
+    double SureGap = 0.55;   // a gap at least this wide separates characters
+    double NarrowGap = 0.12; // a gap narrower than this does not
+    double MaxWidth = 1.6;   // no character is wider than this
+    double WidePiece = 1.35; // a piece wider than this is looked into
     // How many times surer the joined reading must be than the weaker of the two apart.
     double JoinMargin = 1.0;
-    int OverwideChoices = 1;    // boundaries of an over-wide run put to the recogniser
+    int OverwideChoices = 1; // boundaries of an over-wide run put to the recogniser
 
     // Takes the thresholds of Other.
     void Tune(const TGuidedCut& Other) {
@@ -42,7 +42,7 @@ public:
         WidePiece = Other.WidePiece, JoinMargin = Other.JoinMargin, OverwideChoices = Other.OverwideChoices;
     }
 
-    int Questions() const { return questions_; }  // asked during the last Cut, for the benchmark
+    int Questions() const { return questions_; } // asked during the last Cut, for the benchmark
 
 private:
     struct Run {

@@ -10,8 +10,7 @@
 
 namespace scribo {
 
-TRecogEngine::TRecogEngine(platform::EventLoop& loop, std::string folder)
-    : recog_(folder), timer_(loop.CreateTimer()) {
+TRecogEngine::TRecogEngine(platform::EventLoop& loop, std::string folder) : recog_(folder), timer_(loop.CreateTimer()) {
     timer_->SetHandler([this] { RecognitionRun(); });
     if (folder.empty()) folder = platform::ProgramFolder();
     // Without its judge the cut falls back on the box rules alone; recognition is not affected.

@@ -43,7 +43,9 @@ std::string TResultArray::Items(int first, int last) const {
 
 std::string TResultArray::FirstPage() const { return Items(1, std::min(kPageSize, count_)); }
 
-std::string TResultArray::RestPage() const { return count_ <= kPageSize ? std::string() : Items(kPageSize + 1, count_); }
+std::string TResultArray::RestPage() const {
+    return count_ <= kPageSize ? std::string() : Items(kPageSize + 1, count_);
+}
 
 void TResultArray::Rotate() {
     if (count_ < 2) return;

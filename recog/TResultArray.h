@@ -32,7 +32,7 @@ public:
 private:
     struct Entry {
         std::uint8_t Lead = 0;
-        std::uint8_t Trail = 0;  // 0 for a single-byte character
+        std::uint8_t Trail = 0; // 0 for a single-byte character
     };
 
     bool InRange(int I) const { return I >= 1 && I <= count_; }

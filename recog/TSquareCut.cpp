@@ -66,7 +66,7 @@ bool TSquareCut::ForwardPass(TCharacterBuffer& buffer) {
         }
         changed = true;
         if (k == 0) {
-            buffer.MergeWithNext(0);  // and look at the grown first character again
+            buffer.MergeWithNext(0); // and look at the grown first character again
         } else {
             MergeIntoNearer(buffer, k);
             ++k;

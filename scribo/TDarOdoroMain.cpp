@@ -27,7 +27,7 @@ TDarOdoroMain::TDarOdoroMain(platform::EventLoop& loop, TPadController& pad, TMa
     } catch (const std::exception& error) {
         platform::LogError("core", std::string("cannot build the receivers: ") + error.what());
         host_.ShowError(error.what());
-        return;  // no input, only the tray icon, until the program is ended
+        return; // no input, only the tray icon, until the program is ended
     }
     Root_->OnCommand = [this](int code) { HandleCommand(code); };
     pad_.OnPoint = [this](TPadController&, int x, int y, int state) { PadCom1PadEvent(x, y, state); };
@@ -50,7 +50,7 @@ void TDarOdoroMain::Guarded(const std::function<void()>& handler) {
 }
 
 void TDarOdoroMain::PadCom1PadEvent(int X, int Y, int State) {
-    if (!Root_) return;  // points after the end of the program are dropped
+    if (!Root_) return; // points after the end of the program are dropped
     const auto mapped = MapPoint({X, Y}, Calibration_, SelfCalibrated_);
     if (!mapped) return;
     Guarded([&] { Root_->PutPoint(mapped->X, mapped->Y, State); });
@@ -76,7 +76,7 @@ void TDarOdoroMain::AttachedChanged(bool Value) {
 }
 
 void TDarOdoroMain::StarTimerTimer() {
-    if (Busy_ || !Root_) return;  // fires again after its interval
+    if (Busy_ || !Root_) return; // fires again after its interval
     StarTimer_->Stop();
     if (!SelfCalibrated_) {
         RunPositioning();
@@ -109,21 +109,14 @@ void TDarOdoroMain::RunPositioning() {
 
 void TDarOdoroMain::HandleCommand(int Code) {
     switch (Code) {
-    case cmExit:
-        EndTimer_->Start(kEndDelayMs);
-        break;
-    case cmDialogOpen:
-        host_.SetTrayMenuAutoPopup(false);
-        break;
-    case cmDialogClosed:
-        host_.SetTrayMenuAutoPopup(true);
-        break;
+    case cmExit: EndTimer_->Start(kEndDelayMs); break;
+    case cmDialogOpen: host_.SetTrayMenuAutoPopup(false); break;
+    case cmDialogClosed: host_.SetTrayMenuAutoPopup(true); break;
     case cmPositionKeys:
         Calibration_.Missing = true;
         RunPositioning();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -48,8 +48,8 @@ public:
 
     // Tray icon and its menu.
     void RzTrayIconLButtonDown();
-    void N2Click();  // "版权信息"
-    void N1Click();  // "退出"
+    void N2Click(); // "版权信息"
+    void N1Click(); // "退出"
 
     TRootReceiver* Root() { return Root_.get(); }
     const TCalibration& Calibration() const { return Calibration_; }

@@ -12,11 +12,9 @@ namespace {
 
 // The mode receivers fit the mode switch through these adapters, which add nothing but the
 // virtual-key loading every mode receiver has.
-template <typename Receiver>
-class ModeAdapter : public TModeReceiver {
+template <typename Receiver> class ModeAdapter : public TModeReceiver {
 public:
-    template <typename... Args>
-    explicit ModeAdapter(Args&&... args) : inner_(std::forward<Args>(args)...) {
+    template <typename... Args> explicit ModeAdapter(Args&&... args) : inner_(std::forward<Args>(args)...) {
         inner_.OnCommand = [this](int code) { RaiseCommand(code); };
     }
     void Reset() override { inner_.Reset(); }
@@ -29,8 +27,7 @@ private:
     Receiver inner_;
 };
 
-template <typename Receiver>
-void ApplyPen(Receiver& pen, const TPadIni& settings) {
+template <typename Receiver> void ApplyPen(Receiver& pen, const TPadIni& settings) {
     pen.SetRainBow(settings.RainBowPen());
     pen.SetPenWidth(settings.PenWidth());
     pen.SetPenColor(settings.PenColor());
@@ -95,71 +92,34 @@ void TMainObj::PutCommand(int Code) {
         return;
     }
     switch (Code) {
-    case cmSignExit:
-        Connector_->PutCommand(cmShowCandidates);
-        break;
-    case cmPaste:
-        Sender_->SendKey(VK_V, ModCtrl);
-        break;
-    case cmRecognized:
-        Connector_->ShowResults(recog_->Engine().ResultList());
-        break;
+    case cmSignExit: Connector_->PutCommand(cmShowCandidates); break;
+    case cmPaste: Sender_->SendKey(VK_V, ModCtrl); break;
+    case cmRecognized: Connector_->ShowResults(recog_->Engine().ResultList()); break;
     case cmHideCandidates:
-    case cmShowCandidates:
-        Connector_->PutCommand(Code);
-        break;
-    case cmSendText:
-        Sender_->SendText(Connector_->PendingText());
-        break;
+    case cmShowCandidates: Connector_->PutCommand(Code); break;
+    case cmSendText: Sender_->SendText(Connector_->PendingText()); break;
     case cmSignature:
     case cmSignatureButton:
-    case cmSignatureMenu:
-        EnterSignature();
-        break;
+    case cmSignatureMenu: EnterSignature(); break;
     case cmAbout:
     case cmAboutAlt:
-    case cmAboutMenu:
-        ShowAbout();
-        break;
+    case cmAboutMenu: ShowAbout(); break;
     case cmSettings:
     case cmSettingsButton:
-    case cmSettingsMenu:
-        ShowSettings();
-        break;
-    case cmReplaceText:
-        Sender_->ReplaceLast(Connector_->PendingText(), Connector_->PendingText());
-        break;
-    case cmModeChanged:
-        Connector_->SetPenMode(ModeSwitch_->Mode());
-        break;
-    case cmDeleteKey:
-        Connector_->StepBack();
-        break;
-    case cmSelectKey:
-        Connector_->SwitchCandidate();
-        break;
-    case cmBackspace:
-        Sender_->SendKey(VK_BACK);
-        break;
-    case cmSpace:
-        Sender_->SendKey(VK_SPACE);
-        break;
+    case cmSettingsMenu: ShowSettings(); break;
+    case cmReplaceText: Sender_->ReplaceLast(Connector_->PendingText(), Connector_->PendingText()); break;
+    case cmModeChanged: Connector_->SetPenMode(ModeSwitch_->Mode()); break;
+    case cmDeleteKey: Connector_->StepBack(); break;
+    case cmSelectKey: Connector_->SwitchCandidate(); break;
+    case cmBackspace: Sender_->SendKey(VK_BACK); break;
+    case cmSpace: Sender_->SendKey(VK_SPACE); break;
     case cmEnter:
-    case cmEnterAlt:
-        Sender_->SendKey(VK_RETURN);
-        break;
-    case cmDelete:
-        Sender_->SendKey(VK_DELETE);
-        break;
-    case cmToggleMode:
-        ToggleMode();
-        break;
+    case cmEnterAlt: Sender_->SendKey(VK_RETURN); break;
+    case cmDelete: Sender_->SendKey(VK_DELETE); break;
+    case cmToggleMode: ToggleMode(); break;
     case cmExitAlt:
-    case cmExitMenu:
-        RaiseCommand(cmExit);
-        break;
-    default:
-        RaiseCommand(Code);
+    case cmExitMenu: RaiseCommand(cmExit); break;
+    default: RaiseCommand(Code);
     }
 }
 
@@ -218,23 +178,16 @@ void TMainObj::ExecuteFunctionKey(int Code) {
     const FunctionKeyAction* action = FindFunctionKeyAction(Code);
     if (!action) return;
     switch (action->Kind) {
-    case FunctionKeyKind::Key:
-        Sender_->SendKey(action->VirtualKey, action->Modifiers);
-        return;
-    case FunctionKeyKind::Send:
-        Sender_->SendText(action->Text);
-        return;
-    case FunctionKeyKind::Special:
-        break;
+    case FunctionKeyKind::Key: Sender_->SendKey(action->VirtualKey, action->Modifiers); return;
+    case FunctionKeyKind::Send: Sender_->SendText(action->Text); return;
+    case FunctionKeyKind::Special: break;
     }
     switch (action->Special) {
     case FunctionKeySpecial::ToggleMode:
         ToggleMode();
         Connector_->SetPenMode(ModeSwitch_->Mode());
         return;
-    case FunctionKeySpecial::Signature:
-        EnterSignature();
-        return;
+    case FunctionKeySpecial::Signature: EnterSignature(); return;
     case FunctionKeySpecial::WebBrowser: {
         // A failure to start the browser or the mail program is not the user's concern here.
         const std::string browser = outside_.Desktop.FindBrowser();
@@ -242,11 +195,8 @@ void TMainObj::ExecuteFunctionKey(int Code) {
             platform::LogWarning("core", "cannot start the web browser " + browser);
         return;
     }
-    case FunctionKeySpecial::Mail:
-        outside_.Desktop.OpenUrl("mailto:");
-        return;
-    case FunctionKeySpecial::None:
-        return;
+    case FunctionKeySpecial::Mail: outside_.Desktop.OpenUrl("mailto:"); return;
+    case FunctionKeySpecial::None: return;
     }
 }
 

@@ -21,8 +21,7 @@ std::vector<std::string> AboutLines();
 
 // Scrambling at compile time keeps the wording readable here and only the scrambled bytes in
 // the program.
-template <std::size_t N>
-struct ScrambledLine {
+template <std::size_t N> struct ScrambledLine {
     std::array<char, N - 1> bytes{};
     constexpr explicit ScrambledLine(const char (&plain)[N], unsigned char key = kAboutKey) {
         for (std::size_t i = 0; i + 1 < N; ++i) {

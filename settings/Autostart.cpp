@@ -10,15 +10,14 @@
 namespace scribo {
 
 namespace {
-constexpr const char* kEntry =
-    "[Desktop Entry]\n"
-    "Type=Application\n"
-    "Name=Scribo\n"
-    "Comment=Chinese handwriting input for pen tablets\n"
-    "Comment[zh_CN]=手写连笔识别输入\n"
-    "Exec=scribo\n"
-    "Terminal=false\n"
-    "X-GNOME-Autostart-enabled=true\n";
+constexpr const char* kEntry = "[Desktop Entry]\n"
+                               "Type=Application\n"
+                               "Name=Scribo\n"
+                               "Comment=Chinese handwriting input for pen tablets\n"
+                               "Comment[zh_CN]=手写连笔识别输入\n"
+                               "Exec=scribo\n"
+                               "Terminal=false\n"
+                               "X-GNOME-Autostart-enabled=true\n";
 
 std::string AutostartFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

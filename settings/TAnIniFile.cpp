@@ -189,7 +189,9 @@ void TAnIniFile::Execute() {
     case TAnIniOperaType::anReadIniFile:
         result_.OutResult = ReadIniFile(f.SessionStr(), f.IdentStr(), f.SessionType());
         break;
-    case TAnIniOperaType::anWriteIniFile: WriteIniFile(f.SessionStr(), f.IdentStr(), f.SessionType(), f.ValueStr()); break;
+    case TAnIniOperaType::anWriteIniFile:
+        WriteIniFile(f.SessionStr(), f.IdentStr(), f.SessionType(), f.ValueStr());
+        break;
     case TAnIniOperaType::anDelIniFile: DeleteIniFileKey(f.SessionStr(), f.IdentStr()); break;
     }
 }

@@ -48,8 +48,8 @@ private:
 };
 
 struct ResultInfo {
-    std::string OutResult;      // the text of the last value read
-    bool IsDelSession = false;  // a delete erases the key's whole section as well
+    std::string OutResult;     // the text of the last value read
+    bool IsDelSession = false; // a delete erases the key's whole section as well
 };
 
 // Reads, writes or deletes one value of an INI file in the user's configuration folder per

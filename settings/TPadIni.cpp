@@ -11,16 +11,15 @@ namespace scribo {
 
 namespace {
 struct RangeSwitch {
-    int readMask;   // on when all of these bits are set
-    int setMask;    // switching on sets these
-    int clearMask;  // switching off clears these
+    int readMask;  // on when all of these bits are set
+    int setMask;   // switching on sets these
+    int clearMask; // switching off clears these
 };
 
 // One switch per set the user turns on or off together.
 constexpr RangeSwitch Plain(int bits) { return {bits, bits, bits}; }
 constexpr RangeSwitch kSimplified = Plain(GLYPHEX_RANGE_SIMPLIFIED);
-constexpr RangeSwitch kTraditional{GLYPHEX_RANGE_TRADITIONAL,
-                                   GLYPHEX_RANGE_TRADITIONAL | GLYPHEX_RANGE_SIMPLIFIED,
+constexpr RangeSwitch kTraditional{GLYPHEX_RANGE_TRADITIONAL, GLYPHEX_RANGE_TRADITIONAL | GLYPHEX_RANGE_SIMPLIFIED,
                                    GLYPHEX_RANGE_TRADITIONAL};
 constexpr RangeSwitch kLetters = Plain(GLYPHEX_RANGE_LETTERS);
 constexpr RangeSwitch kDigits = Plain(GLYPHEX_RANGE_DIGITS);
@@ -63,9 +62,9 @@ constexpr const char* kColour = "颜色";
 struct TPadIni::SettingKey {
     const char* section;
     const char* key;
-    const char* kind;  // what an unreadable value should have been; null when any text is read
+    const char* kind; // what an unreadable value should have been; null when any text is read
     std::string (*save)(const TPadIni&);
-    bool (*load)(TPadIni&, const std::string&);  // false when the text is no value of its kind
+    bool (*load)(TPadIni&, const std::string&); // false when the text is no value of its kind
 };
 
 // The file in its order: loading and saving walk this table.
@@ -98,8 +97,7 @@ const TPadIni::SettingKey* TPadIni::Keys(std::size_t& count) {
              }
              return true;
          }},
-        {kSystem, "TextRoute", nullptr,
-         [](const TPadIni& p) { return std::string(TextRouteName(p.textRoute_)); },
+        {kSystem, "TextRoute", nullptr, [](const TPadIni& p) { return std::string(TextRouteName(p.textRoute_)); },
          [](TPadIni& p, const std::string& t) {
              // A name no route has types directly, as the file has always been read.
              p.textRoute_ = TextRouteFromName(t).value_or(TextRoute::Direct);

@@ -33,9 +33,9 @@ public:
     int GetRRange() const { return rRange_; }
 
     int PenUpTime() const { return penUpTime_; }
-    void SetPenUpTime(int milliseconds);  // clamped to 300..2000
+    void SetPenUpTime(int milliseconds); // clamped to 300..2000
     int PenWidth() const { return penWidth_; }
-    void SetPenWidth(int width);          // clamped to 1..10
+    void SetPenWidth(int width); // clamped to 1..10
     platform::Colour PenColor() const { return penColor_; }
     void SetPenColor(platform::Colour colour) { penColor_ = colour; }
     bool RainBowPen() const { return rainBowPen_; }

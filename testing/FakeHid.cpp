@@ -45,7 +45,8 @@ bool FakeHidDevice::GetFeature(std::span<std::uint8_t> buffer) {
     ++gets;
     Trace("get");
     if (failingGets.count(gets) || buffer.size() < firmware6370::kFeatureReportSize ||
-        buffer[0] != firmware6370::kFeatureReportId) return false;
+        buffer[0] != firmware6370::kFeatureReportId)
+        return false;
     for (int i = 0; i < pendingCount_; ++i) {
         const int a = pendingAddress_ + i;
         buffer[1 + i] = a < 8 ? memory[a] : 0;

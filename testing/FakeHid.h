@@ -28,11 +28,11 @@ public:
     // Memory of the 08F2:6370 model: Left, Top, Right, Bottom, little-endian.
     void SetArea(int left, int top, int right, int bottom);
 
-    int readyFromRead = 1;  // 0: never ready
+    int readyFromRead = 1; // 0: never ready
     std::string product = "Pad";
     std::array<std::uint8_t, 8> memory{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     std::set<int> failingSets, failingGets;
-    std::set<int> staleGets;  // answers whose first data byte is garbled
+    std::set<int> staleGets; // answers whose first data byte is garbled
     int lastSeed = -1;
     int readyReads = 0, sets = 0, gets = 0;
 

@@ -19,8 +19,8 @@ public:
         std::uint8_t marker;
         int length;
     };
-    std::map<std::string, Sound> chars;   // character strings and symbol strings
-    std::map<int, Sound> keys;            // key codes (0: the warning sound)
+    std::map<std::string, Sound> chars; // character strings and symbol strings
+    std::map<int, Sound> keys;          // key codes (0: the warning sound)
 
     int GetKBData(int code, std::uint8_t* buffer) override {
         auto it = keys.find(code);

@@ -11,8 +11,7 @@ namespace scribo::platform::qt::testing {
 
 // One Qt application of the given class on the offscreen platform for the whole test program, so
 // that tests need no display. Created before the first test and destroyed after the last.
-template <typename Application>
-class OffscreenEnvironment : public ::testing::Environment {
+template <typename Application> class OffscreenEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -20,8 +20,8 @@ constexpr int kAreaSide = 1024;
 
 fs::path FreshConfigFolder() {
     static std::atomic<int> made{0};
-    fs::path folder = fs::temp_directory_path() /
-                      ("scribo-rig-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    fs::path folder =
+        fs::temp_directory_path() / ("scribo-rig-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -66,30 +66,30 @@ ScriboRig::~ScriboRig() {
 std::unique_ptr<TRootReceiver> ScriboRig::BuildRoot() {
     Overlay = nullptr;
     return std::make_unique<TMainObj>(TMainObjOutside{
-            .Loop = Clock,
-            // No voice program is started, and the machine counts as having no sound device.
-            .Sender = {Keys, Clipboard, Clock, {Poster, Clock, Bell, [] { return false; }, [] { return false; }}},
-            .Pointer = Pointer,
-            .Mixer = Mixer,
-            .Desktop = Desktop,
-            .CandidateWindows = CandidateWindows,
-            .SignMode = {Screen, Bitmaps, Pictures, SignWindows, folder_},
-            .MakeInk = [this]() -> std::unique_ptr<TFrontSign> {
-                auto overlay = std::make_unique<FakeOverlayWindow>(Beneath);
-                Overlay = overlay.get();
-                return std::make_unique<TFrontSign>(Screen, Bitmaps, std::move(overlay));
-            },
-            .Dialogs = Dialogs,
-            .ShowError = [this](const std::string& message) { Errors.push_back(message); },
-            .Folder = folder_,
-            .Owned = {},
+        .Loop = Clock,
+        // No voice program is started, and the machine counts as having no sound device.
+        .Sender = {Keys, Clipboard, Clock, {Poster, Clock, Bell, [] { return false; }, [] { return false; }}},
+        .Pointer = Pointer,
+        .Mixer = Mixer,
+        .Desktop = Desktop,
+        .CandidateWindows = CandidateWindows,
+        .SignMode = {Screen, Bitmaps, Pictures, SignWindows, folder_},
+        .MakeInk = [this]() -> std::unique_ptr<TFrontSign> {
+            auto overlay = std::make_unique<FakeOverlayWindow>(Beneath);
+            Overlay = overlay.get();
+            return std::make_unique<TFrontSign>(Screen, Bitmaps, std::move(overlay));
+        },
+        .Dialogs = Dialogs,
+        .ShowError = [this](const std::string& message) { Errors.push_back(message); },
+        .Folder = folder_,
+        .Owned = {},
     });
 }
 
 void ScriboRig::WriteCalibrationRecord() const {
     std::ofstream(config_ / kCalibrationFileName)
-            << "[Calibration]\nLeft=" << kAreaOrigin << "\nTop=" << kAreaOrigin << "\nRight=" << kAreaOrigin + kAreaSide
-            << "\nBottom=" << kAreaOrigin + kAreaSide << "\nLayoutType=M\n";
+        << "[Calibration]\nLeft=" << kAreaOrigin << "\nTop=" << kAreaOrigin << "\nRight=" << kAreaOrigin + kAreaSide
+        << "\nBottom=" << kAreaOrigin + kAreaSide << "\nLayoutType=M\n";
 }
 
 TMainObj* ScriboRig::Root() { return static_cast<TMainObj*>(form_->Root()); }

@@ -41,15 +41,15 @@ struct CountingKeys : FakeKeys {
         for (char32_t c : characters) platform::AppendUtf8(Typed, c);
         return FakeKeys::TypeCharacters(characters);
     }
-    std::string Typed;  // UTF-8
+    std::string Typed; // UTF-8
     long TypedCharacters = 0;
 };
 
 // The tablets the rig can plug in.
 enum class RigTablet {
-    Plain,         // 04B4:FEF3, plain reports, mapped through the rig's calibration record
-    SelfMapping,   // 08F2:6370 with its writing area in its memory: scrambled, maps itself
-    Scrambled,     // 08F2:6370 without an area: scrambled, mapped through the calibration record
+    Plain,       // 04B4:FEF3, plain reports, mapped through the rig's calibration record
+    SelfMapping, // 08F2:6370 with its writing area in its memory: scrambled, maps itself
+    Scrambled,   // 08F2:6370 without an area: scrambled, mapped through the calibration record
 };
 
 // Scribo's whole receiver tree as the program builds it (main form, root, mode switch, the
@@ -104,16 +104,16 @@ public:
     FakePointer Pointer;
     FakeMixer Mixer;
     FakeDesktop Desktop;
-    std::vector<std::string> Windows;  // the candidate windows' journal
+    std::vector<std::string> Windows; // the candidate windows' journal
     RecordingWindows CandidateWindows{Windows};
     platform::fake::FakeScreen Screen{{1024, 768}};
     platform::qt::ImageBitmapFactory Bitmaps;
-    platform::qt::ImageCanvas Beneath{{1024, 768}};  // the screen under the live ink
+    platform::qt::ImageCanvas Beneath{{1024, 768}}; // the screen under the live ink
     FakeSignWindows SignWindows{{1024, 768}};
     FakePictureClipboard Pictures;
     FakeMainDialogs Dialogs;
-    FakeOverlayWindow* Overlay = nullptr;  // the live ink's window, owned by the tree
-    std::vector<std::string> Errors;  // messages the user was shown
+    FakeOverlayWindow* Overlay = nullptr; // the live ink's window, owned by the tree
+    std::vector<std::string> Errors;      // messages the user was shown
     int PositioningRuns = 0;
 
 private:

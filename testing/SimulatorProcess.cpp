@@ -34,7 +34,7 @@ SimulatorProcess::SimulatorProcess(const std::vector<std::string>& args) {
 }
 
 SimulatorProcess::~SimulatorProcess() {
-    if (in_ >= 0) ::close(in_);  // the simulator ends when its input ends
+    if (in_ >= 0) ::close(in_); // the simulator ends when its input ends
     if (out_ >= 0) ::close(out_);
     if (pid_ <= 0) return;
     for (int i = 0; i < 200; ++i) {
@@ -52,7 +52,8 @@ void SimulatorProcess::Send(const std::string& command) {
 
 void SimulatorProcess::Drain() {
     char buffer[4096];
-    for (ssize_t n; (n = ::read(out_, buffer, sizeof buffer)) > 0;) partial_.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(out_, buffer, sizeof buffer)) > 0;)
+        partial_.append(buffer, static_cast<std::size_t>(n));
     for (auto eol = partial_.find('\n'); eol != std::string::npos; eol = partial_.find('\n')) {
         lines_.push_back(partial_.substr(0, eol));
         partial_.erase(0, eol + 1);

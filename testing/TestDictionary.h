@@ -77,10 +77,12 @@ inline std::vector<NamedInk> SimpleCharacters() {
     return {
         {100, InkFromStrokes({Line({100, 500}, {900, 500})})},
         {101, InkFromStrokes({Line({200, 300}, {800, 300}), Line({100, 700}, {900, 700})})},
-        {102, InkFromStrokes({Line({200, 200}, {800, 200}), Line({250, 500}, {750, 500}), Line({100, 800}, {900, 800})})},
+        {102,
+         InkFromStrokes({Line({200, 200}, {800, 200}), Line({250, 500}, {750, 500}), Line({100, 800}, {900, 800})})},
         {103, InkFromStrokes({Line({500, 100}, {500, 900})})},
         {104, InkFromStrokes({Line({100, 500}, {900, 500}), Line({500, 100}, {500, 900})})},
-        {105, InkFromStrokes({Line({200, 200}, {800, 200}), Line({800, 200}, {800, 800}), Line({200, 800}, {800, 800})})},
+        {105,
+         InkFromStrokes({Line({200, 200}, {800, 200}), Line({800, 200}, {800, 800}), Line({200, 800}, {800, 800})})},
         {106, InkFromStrokes({Line({200, 100}, {800, 900}), Line({800, 100}, {200, 900})})},
     };
 }

@@ -61,8 +61,7 @@ bool WindowManagerAnnounced() {
 }
 } // namespace
 
-Program::Program(const std::string& path, const std::vector<std::string>& args, const std::string& logPath,
-                 Quiet quiet)
+Program::Program(const std::string& path, const std::vector<std::string>& args, const std::string& logPath, Quiet quiet)
     : pid_(Spawn(path, args, logPath, quiet == Quiet::Yes)) {}
 
 Program::~Program() {
@@ -125,7 +124,8 @@ std::string XDesktop::RunTool(const std::vector<std::string>& argv) const {
     std::string output;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            output.append(buffer.data(), n);
         ::pclose(pipe);
     }
     return output;

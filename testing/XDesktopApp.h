@@ -15,8 +15,7 @@ namespace scribo::testing {
 // A private X desktop and one Qt application of the given class on it for the whole test program:
 // created before the first test, destroyed after the last. Register it with
 // ::testing::AddGlobalTestEnvironment.
-template <typename Application = QApplication>
-class XDesktopEnvironment : public ::testing::Environment {
+template <typename Application = QApplication> class XDesktopEnvironment : public ::testing::Environment {
 public:
     explicit XDesktopEnvironment(bool windowManager = false) { options_.windowManager = windowManager; }
 
@@ -44,7 +43,8 @@ private:
 // WaitFor with Qt's events delivered between polls.
 inline bool ProcessEventsUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    return WaitFor(done, [] { QCoreApplication::processEvents(); }, limit, std::chrono::milliseconds(1));
+    return WaitFor(
+        done, [] { QCoreApplication::processEvents(); }, limit, std::chrono::milliseconds(1));
 }
 
 } // namespace scribo::testing

@@ -23,8 +23,8 @@ public:
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-noreset", "-nolisten", "tcp",
-                              nullptr};
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(),  "-screen", "0",
+                              screen, "-noreset",   "-nolisten", "tcp",     nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kMinRegionLine = 9;
 constexpr std::size_t kMinReferenceLine = 18;
 constexpr int kRegionNumbers = 5;
-constexpr int kReferenceUnits = 1024;  // the writing area's extent the reference dots are given in
+constexpr int kReferenceUnits = 1024; // the writing area's extent the reference dots are given in
 
 // Shown in an error message, which is UTF-8: a byte that is not printable ASCII (a scrambled
 // character with the wrong key, a GBK byte) is shown as its hex value.

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kLogCategory = "keys";
 constexpr int kAreaUnits = 1024;
-constexpr int kMaxRawValue = 0xFFFF;  // tablet coordinates are 16-bit
+constexpr int kMaxRawValue = 0xFFFF; // tablet coordinates are 16-bit
 constexpr char kLayoutLetters[] = {'M', 'N', 'Q'};
 constexpr std::size_t kShortLine = 3;
 
@@ -65,8 +65,7 @@ bool TButtonManager::ReadSection(const std::vector<std::string>& lines, std::siz
     }
     if (dropped > 0) {
         platform::LogWarning(kLogCategory, SectionName() + " holds " + std::to_string(kMaxRegions + dropped) +
-                                               " keys; only the first " + std::to_string(kMaxRegions) +
-                                               " are used");
+                                               " keys; only the first " + std::to_string(kMaxRegions) + " are used");
     }
     return anyLine;
 }
@@ -152,7 +151,8 @@ std::optional<int> TButtonManager::FindPoint(int X, int Y) const {
     constexpr std::int64_t kLow = std::numeric_limits<int>::min(), kHigh = std::numeric_limits<int>::max();
     if (x < kLow || x > kHigh || y < kLow || y > kHigh) return std::nullopt;
     for (int i = 0; i < regionCount_; ++i) {
-        if (regions_[static_cast<std::size_t>(i)].ContainsPoint(static_cast<int>(x), static_cast<int>(y))) return regions_[static_cast<std::size_t>(i)].Code;
+        if (regions_[static_cast<std::size_t>(i)].ContainsPoint(static_cast<int>(x), static_cast<int>(y)))
+            return regions_[static_cast<std::size_t>(i)].Code;
     }
     return std::nullopt;
 }

@@ -10,7 +10,7 @@ namespace scribo {
 // One virtual key as the pad draws it: where it lies in writing-area units and what it says.
 struct PrintedKey {
     TRegion Region;
-    std::string Caption;  // UTF-8
+    std::string Caption; // UTF-8
 };
 
 // The keys of the handwriting section of the blank layout (the layout of a tablet that maps its

@@ -29,8 +29,8 @@ const QColor kGuide(200, 196, 182);
 
 WritingPadWindow::WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std::vector<PrintedKey> keys,
                                    QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      tablet_(std::move(tablet)), keys_(std::move(keys)) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), tablet_(std::move(tablet)),
+      keys_(std::move(keys)) {
     setObjectName(QStringLiteral("WritingPadWindow"));
     setWindowTitle(QStringLiteral("Scribo 手写板"));
     // Focus stays with the application the text is meant for, also when the pad is clicked.
@@ -123,13 +123,15 @@ template <typename F> void WritingPadWindow::Guarded(F&& feed) {
     try {
         feed();
     } catch (const std::exception& e) {
-        if (OnError) OnError(e);
-        else platform::LogError("writingpad", e.what());
+        if (OnError)
+            OnError(e);
+        else
+            platform::LogError("writingpad", e.what());
     }
 }
 
 void WritingPadWindow::Down(Source source, QPointF pos) {
-    if (source_ != Source::None && source_ != source) return;  // one pen at a time
+    if (source_ != Source::None && source_ != source) return; // one pen at a time
     inkTimer_.stop();
     source_ = source;
     const QPointF u = ToUnits(pos);
@@ -189,9 +191,12 @@ void WritingPadWindow::tabletEvent(QTabletEvent* event) {
     // without pressure levels only says that its tip is down.
     const bool touching = event->type() != QEvent::TabletRelease &&
                           (event->pressure() > 0.0 || event->buttons().testFlag(Qt::LeftButton));
-    if (touching && source_ != Source::Tablet) Down(Source::Tablet, event->position());
-    else if (touching) Move(Source::Tablet, event->position());
-    else if (source_ == Source::Tablet) Up(Source::Tablet);
+    if (touching && source_ != Source::Tablet)
+        Down(Source::Tablet, event->position());
+    else if (touching)
+        Move(Source::Tablet, event->position());
+    else if (source_ == Source::Tablet)
+        Up(Source::Tablet);
     event->accept();
 }
 
@@ -200,10 +205,8 @@ bool WritingPadWindow::event(QEvent* event) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        return HandleTouch(event);
-    default:
-        return QWidget::event(event);
+    case QEvent::TouchCancel: return HandleTouch(event);
+    default: return QWidget::event(event);
     }
 }
 
@@ -272,8 +275,10 @@ void WritingPadWindow::paintEvent(QPaintEvent*) {
     for (const auto& stroke : ink_) {
         QPainterPath path(ToWidget(stroke.front()));
         for (const QPointF& p : stroke) path.lineTo(ToWidget(p));
-        if (stroke.size() == 1) painter.drawPoint(ToWidget(stroke.front()));
-        else painter.drawPath(path);
+        if (stroke.size() == 1)
+            painter.drawPoint(ToWidget(stroke.front()));
+        else
+            painter.drawPath(path);
     }
 }
 

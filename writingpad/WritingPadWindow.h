@@ -27,8 +27,7 @@ public:
     static constexpr int kDefaultSide = 340;
     static constexpr int kDefaultInkPauseMs = 600;
 
-    WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std::vector<PrintedKey> keys,
-                     QWidget* parent = nullptr);
+    WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std::vector<PrintedKey> keys, QWidget* parent = nullptr);
     ~WritingPadWindow() override;
 
     const std::vector<PrintedKey>& Keys() const { return keys_; }
@@ -78,7 +77,7 @@ private:
     std::vector<PrintedKey> keys_;
     Source source_ = Source::None;
     int touchId_ = -1;
-    std::vector<std::vector<QPointF>> ink_;  // writing-area units
+    std::vector<std::vector<QPointF>> ink_; // writing-area units
     QTimer inkTimer_;
     QTimer saveTimer_;
 };

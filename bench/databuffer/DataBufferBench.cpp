@@ -31,7 +31,8 @@ const std::vector<PlacedStroke>& TenCharacterGroup() {
         }
         std::vector<const InkSample*> samples;
         for (const std::string& label : kLabels) {
-            const auto found = std::find_if(all->begin(), all->end(), [&](const InkSample& s) { return s.Label == label; });
+            const auto found =
+                std::find_if(all->begin(), all->end(), [&](const InkSample& s) { return s.Label == label; });
             samples.push_back(&*found);
         }
         return LayOutSideBySide(samples, kCell, kStep, {0, 100});
@@ -61,7 +62,7 @@ void BM_SteadyWriting(benchmark::State& state) {
     const std::vector<PlacedStroke>& strokes = TenCharacterGroup();
     TDataBuffer buffer;
     const std::uint64_t start = bench::AllocationCount();
-    RecogniseGroup(buffer, strokes);  // the first group sizes the buffers
+    RecogniseGroup(buffer, strokes); // the first group sizes the buffers
     state.counters["allocs_first_group"] = static_cast<double>(bench::AllocationCount() - start);
     // Counted around our own work only: the benchmark library allocates when its loop starts.
     std::uint64_t counted = 0;

@@ -67,8 +67,7 @@ void BM_Recognize(benchmark::State& state) {
 // length L (the dictionary compiler chooses it; 64..128 brackets what such projections use).
 BENCHMARK(BM_Recognize)
     ->ArgNames({"range", "L"})
-    ->ArgsProduct({{GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL, GLYPHEX_RANGE_ALL_GROUPS},
-                   {64, 96, 128}})
+    ->ArgsProduct({{GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL, GLYPHEX_RANGE_ALL_GROUPS}, {64, 96, 128}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
 

@@ -20,7 +20,8 @@ struct GroupShape {
 
 // Digits, upper- and lower-case letters, punctuation, level-1 and level-2 simplified Chinese,
 // traditional Chinese: 10,836 classes in all.
-inline constexpr GroupShape kGroups[kGroupCount] = {{10, 20}, {26, 10}, {26, 10}, {32, 10}, {3755, 3}, {3008, 2}, {3979, 2}};
+inline constexpr GroupShape kGroups[kGroupCount] = {{10, 20},  {26, 10},  {26, 10}, {32, 10},
+                                                    {3755, 3}, {3008, 2}, {3979, 2}};
 inline constexpr int kFineTemplatesPerClass = 3;
 
 // A random character of 2..14 strokes with 2..5 points each, in a 1000-unit box.
@@ -50,7 +51,8 @@ inline Ink Rewrite(const Ink& ink, test::Lcg& rng) {
         const Pair moved{p.x + rng.Range(-25, 25), p.y + rng.Range(-25, 25)};
         if (!out.empty() && IsSample(out.back())) {
             const Pair from = out.back();
-            for (int s = 1; s < 8; ++s) out.push_back(Pair{from.x + (moved.x - from.x) * s / 8, from.y + (moved.y - from.y) * s / 8});
+            for (int s = 1; s < 8; ++s)
+                out.push_back(Pair{from.x + (moved.x - from.x) * s / 8, from.y + (moved.y - from.y) * s / 8});
         }
         out.push_back(moved);
     }
@@ -78,10 +80,12 @@ inline Synthetic MakeSynthetic(int vectorLength, std::uint32_t seed = 1) {
             s.prototypes.push_back(proto);
             for (int t = 0; t < kGroups[g].templatesPerClass; ++t) {
                 const Ink written = t == 0 ? proto : Rewrite(proto, rng);
-                c.groups[g].push_back(CoarseTemplate{static_cast<std::uint16_t>(cls), CoarseVector(CoarseFeatures(written), projection.info)});
+                c.groups[g].push_back(CoarseTemplate{static_cast<std::uint16_t>(cls),
+                                                     CoarseVector(CoarseFeatures(written), projection.info)});
                 if (t < kFineTemplatesPerClass) {
                     const SegmentTable segments = FineSegments(written);
-                    if (segments.count > 0) c.fineTemplates.push_back(FineTemplateFromSegments(static_cast<std::uint16_t>(cls), segments));
+                    if (segments.count > 0)
+                        c.fineTemplates.push_back(FineTemplateFromSegments(static_cast<std::uint16_t>(cls), segments));
                 }
             }
         }

@@ -27,7 +27,9 @@ void BM_DrawPoint(benchmark::State& state) {
         sign.DrawPoint(960 + static_cast<int>(200 * std::cos(angle)), 540 + static_cast<int>(200 * std::sin(angle)));
     }
 }
-BENCHMARK(BM_DrawPoint)->Arg(static_cast<int>(TSignStyle::ssNormal))->Arg(static_cast<int>(TSignStyle::ssMaobi))
+BENCHMARK(BM_DrawPoint)
+    ->Arg(static_cast<int>(TSignStyle::ssNormal))
+    ->Arg(static_cast<int>(TSignStyle::ssMaobi))
     ->Arg(static_cast<int>(TSignStyle::ssGangbi));
 
 } // namespace

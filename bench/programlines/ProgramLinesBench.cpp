@@ -40,9 +40,9 @@ using testing::ScriboRig;
 
 namespace {
 
-constexpr double kUnitsPerMm = 10.24;   // the writing area taken as 100 mm across
-constexpr double kSampleFrame = 1000;   // the sample files draw in 0..1000
-constexpr int kTop = 130, kBottom = 820;  // the free writing field of the rig's layout (M)
+constexpr double kUnitsPerMm = 10.24;    // the writing area taken as 100 mm across
+constexpr double kSampleFrame = 1000;    // the sample files draw in 0..1000
+constexpr int kTop = 130, kBottom = 820; // the free writing field of the rig's layout (M)
 
 class Draw {
 public:
@@ -58,15 +58,15 @@ private:
 
 struct WrittenLine {
     std::string Text;
-    std::vector<PlacedStroke> Strokes;  // Sample: the character's place in the line
+    std::vector<PlacedStroke> Strokes; // Sample: the character's place in the line
     HandPace Pace;
 };
 
 struct Layout {
     std::string Name;
     double MinMm = 0, MaxMm = 0;
-    double TouchChance = 0.15;  // a neighbour touching or nearly (gap 0-0.12 of the size)
-    double CloseChance = 0.20;  // a close one (0.12-0.4, for "seg" 0.15-0.4)
+    double TouchChance = 0.15; // a neighbour touching or nearly (gap 0-0.12 of the size)
+    double CloseChance = 0.20; // a close one (0.12-0.4, for "seg" 0.15-0.4)
 };
 
 // Free lines: samples keep their place in the sample frame (a small character stays small), gaps
@@ -85,7 +85,7 @@ WrittenLine FreeLine(const std::vector<const InkSample*>& pool, const Layout& la
         const double wide = draw.Chance(0.25) ? draw.Uniform(1.1, 1.4) : 1.0;
         const double roll = draw.Uniform(0, 1);
         const double closeFrom = layout.TouchChance > 0 ? 0.12 : 0.15;
-        const double gap = size * (roll < layout.TouchChance ? draw.Uniform(0.0, 0.12)
+        const double gap = size * (roll < layout.TouchChance                        ? draw.Uniform(0.0, 0.12)
                                    : roll < layout.TouchChance + layout.CloseChance ? draw.Uniform(closeFrom, 0.4)
                                                                                     : draw.Uniform(0.4, 1.0));
         drift = std::clamp(drift + draw.Uniform(-0.06, 0.06) * size, -0.15 * size, 0.15 * size);
@@ -106,7 +106,9 @@ WrittenLine FreeLine(const std::vector<const InkSample*>& pool, const Layout& la
         if (newRight + shift > 1010) break;
         for (const auto& path : placed) {
             InkStroke stroke;
-            for (auto [x, y] : path) stroke.push_back({std::max(1, static_cast<int>(std::lround(x + shift))), std::max(1, static_cast<int>(std::lround(y)))});
+            for (auto [x, y] : path)
+                stroke.push_back({std::max(1, static_cast<int>(std::lround(x + shift))),
+                                  std::max(1, static_cast<int>(std::lround(y)))});
             line.Strokes.push_back({c, std::move(stroke)});
         }
         line.Text += sample.Label;
@@ -153,7 +155,8 @@ WrittenLine MakeLine(const std::vector<const InkSample*>& pool, const Layout& la
     // tablet at one of its rates.
     double height = 0;
     for (const auto& s : line.Strokes) {
-        auto [lo, hi] = std::minmax_element(s.Points.begin(), s.Points.end(), [](InkPoint a, InkPoint b) { return a.Y < b.Y; });
+        auto [lo, hi] =
+            std::minmax_element(s.Points.begin(), s.Points.end(), [](InkPoint a, InkPoint b) { return a.Y < b.Y; });
         height = std::max(height, static_cast<double>(hi->Y - lo->Y));
     }
     static const std::vector<int> rates{100, 125, 200};
@@ -184,7 +187,8 @@ Alignment Align(const std::u32string& written, const std::u32string& typed) {
     for (std::size_t j = 0; j <= m; ++j) d[0][j] = static_cast<int>(j);
     for (std::size_t i = 1; i <= n; ++i)
         for (std::size_t j = 1; j <= m; ++j)
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (written[i - 1] == typed[j - 1] ? 0 : 1)});
+            d[i][j] = std::min(
+                {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (written[i - 1] == typed[j - 1] ? 0 : 1)});
     Alignment a;
     std::size_t i = n, j = m;
     while (i > 0 || j > 0) {
@@ -239,7 +243,8 @@ void CountCut(TDataBuffer& buffer, const WrittenLine& line, Tally& tally) {
         const TCharRecord record = records.GetCharacter(r);
         std::map<int, bool> owners;
         for (int s = record.FirstStroke; s <= record.LastStroke; ++s) {
-            const auto first = TPenPoint::FromPacked(buffer.PointBuffer().GetPoint(buffer.StrokeBuffer().GetStroke(s).FirstPoint));
+            const auto first =
+                TPenPoint::FromPacked(buffer.PointBuffer().GetPoint(buffer.StrokeBuffer().GetStroke(s).FirstPoint));
             owners[owner(first)] = true;
         }
         for (const auto& [c, _] : owners) {
@@ -260,7 +265,8 @@ std::string ReadAlone(TRecog& recog, const InkSample& sample) {
     std::vector<std::int16_t> points;
     const std::vector<const InkSample*> one{&sample};
     for (const PlacedStroke& stroke : LayOutSideBySide(one, 400, 4, {100, 200}, 1024)) {
-        for (const InkPoint& p : stroke.Points) points.insert(points.end(), {static_cast<std::int16_t>(p.X), static_cast<std::int16_t>(p.Y)});
+        for (const InkPoint& p : stroke.Points)
+            points.insert(points.end(), {static_cast<std::int16_t>(p.X), static_cast<std::int16_t>(p.Y)});
         points.insert(points.end(), {-1, 0});
     }
     points.insert(points.end(), {-1, -1});
@@ -268,7 +274,8 @@ std::string ReadAlone(TRecog& recog, const InkSample& sample) {
     if (candidates.empty()) return {};
     const std::size_t first = static_cast<unsigned char>(candidates[0]) >= 0x80 ? 2 : 1;
     std::string utf8;
-    for (char32_t c : Folded(platform::DecodeUtf8(platform::GbkToUtf8(candidates.substr(0, first))))) platform::AppendUtf8(utf8, c);
+    for (char32_t c : Folded(platform::DecodeUtf8(platform::GbkToUtf8(candidates.substr(0, first)))))
+        platform::AppendUtf8(utf8, c);
     return utf8;
 }
 
@@ -280,17 +287,26 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--lines" && i + 1 < argc) lines = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--layouts" && i + 1 < argc) layoutList = argv[++i];
-        else if (arg == "--show" && i + 1 < argc) show = std::atoi(argv[++i]);
-        else if (arg == "--range" && i + 1 < argc) range = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
-        else if (arg == "--pool-range" && i + 1 < argc) poolRange = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
-        else if (inkFile.empty() && !arg.starts_with("--")) inkFile = arg;
-        else inkFile.clear(), i = argc;
+        if (arg == "--lines" && i + 1 < argc)
+            lines = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--seed" && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--layouts" && i + 1 < argc)
+            layoutList = argv[++i];
+        else if (arg == "--show" && i + 1 < argc)
+            show = std::atoi(argv[++i]);
+        else if (arg == "--range" && i + 1 < argc)
+            range = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        else if (arg == "--pool-range" && i + 1 < argc)
+            poolRange = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        else if (inkFile.empty() && !arg.starts_with("--"))
+            inkFile = arg;
+        else
+            inkFile.clear(), i = argc;
     }
     if (inkFile.empty()) {
-        std::fprintf(stderr, "usage: bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts single,sim,pad,small,medium,large,seg] "
+        std::fprintf(stderr, "usage: bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts "
+                             "single,sim,pad,small,medium,large,seg] "
                              "[--show N] [--range R] [--pool-range R]\n");
         return 2;
     }
@@ -318,8 +334,12 @@ int main(int argc, char** argv) {
     std::printf("| layout | lines | characters | right %% | lines exact %% | merged %% | split %% | extra %% | "
                 "strokes lost %% | mean ms | median ms |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
 
-    std::map<std::string, Layout> known{{"single", {"single", 6, 25}}, {"sim", {"sim", 0, 0}}, {"pad", {"pad", 0, 0}},
-                                        {"small", {"small", 6, 10}}, {"medium", {"medium", 10, 16}}, {"large", {"large", 16, 25}},
+    std::map<std::string, Layout> known{{"single", {"single", 6, 25}},
+                                        {"sim", {"sim", 0, 0}},
+                                        {"pad", {"pad", 0, 0}},
+                                        {"small", {"small", 6, 10}},
+                                        {"medium", {"medium", 10, 16}},
+                                        {"large", {"large", 16, 25}},
                                         {"seg", {"seg", 130 / kUnitsPerMm, 260 / kUnitsPerMm, 0, 0.15}}};
     Tally all;
     std::stringstream names(layoutList);
@@ -341,8 +361,10 @@ int main(int argc, char** argv) {
                 const bool away = p.X == 0 && p.Y == 0;
                 if (away && touching) upAt = rig.Clock.NowMs();
                 touching = !away;
-                if (away) rig.PenAway();
-                else rig.PenAt(p.X, p.Y);
+                if (away)
+                    rig.PenAway();
+                else
+                    rig.PenAt(p.X, p.Y);
                 rig.Clock.Advance(period);
             }
             // The pause ends: from here to the text handed to the sender is the time per line.
@@ -351,9 +373,10 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             rig.Clock.Advance(2);
             const auto end = std::chrono::steady_clock::now();
-            rig.Clock.Advance(3000);  // the sender types at its own pace
+            rig.Clock.Advance(3000); // the sender types at its own pace
             const std::string typed = rig.Keys.Typed;
-            const std::u32string written32 = Folded(platform::DecodeUtf8(line.Text)), typed32 = Folded(platform::DecodeUtf8(typed));
+            const std::u32string written32 = Folded(platform::DecodeUtf8(line.Text)),
+                                 typed32 = Folded(platform::DecodeUtf8(typed));
             const Alignment a = Align(written32, typed32);
             ++tally.lines;
             tally.characters += static_cast<int>(written32.size());
@@ -371,7 +394,8 @@ int main(int argc, char** argv) {
             rig.Clock.Advance(1000);
         }
         tally.Print(name);
-        all.lines += tally.lines, all.characters += tally.characters, all.right += tally.right, all.extra += tally.extra;
+        all.lines += tally.lines, all.characters += tally.characters, all.right += tally.right,
+            all.extra += tally.extra;
         all.exactLines += tally.exactLines, all.merged += tally.merged, all.split += tally.split;
         all.strokes += tally.strokes, all.lostStrokes += tally.lostStrokes;
         all.ms.insert(all.ms.end(), tally.ms.begin(), tally.ms.end());

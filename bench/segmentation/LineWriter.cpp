@@ -30,7 +30,8 @@ constexpr double kSampleFrame = 1000;
 InkStroke Densify(const std::vector<Vec>& polyline, int step) {
     InkStroke dense;
     auto add = [&](Vec v) {
-        const InkPoint p{std::max(1, static_cast<int>(std::lround(v.x))), std::max(1, static_cast<int>(std::lround(v.y)))};
+        const InkPoint p{std::max(1, static_cast<int>(std::lround(v.x))),
+                         std::max(1, static_cast<int>(std::lround(v.y)))};
         if (dense.empty() || !(dense.back() == p)) dense.push_back(p);
     };
     add(polyline.front());
@@ -47,11 +48,12 @@ InkStroke Densify(const std::vector<Vec>& polyline, int step) {
 std::vector<LineStroke> LineWriter::Line(std::uint64_t seed) const {
     Draw draw(seed);
     const LineStyle& s = style_;
-    const int count = s.minCharacters + static_cast<int>(draw.Below(static_cast<std::size_t>(s.maxCharacters - s.minCharacters + 1)));
+    const int count =
+        s.minCharacters + static_cast<int>(draw.Below(static_cast<std::size_t>(s.maxCharacters - s.minCharacters + 1)));
     const double size = draw.Uniform(s.minSize, s.maxSize);
     const double slant = std::tan(draw.Uniform(-s.maxSlantDegrees, s.maxSlantDegrees) * std::numbers::pi / 180);
     const double baseline = 2 * s.maxSize;
-    double right = 60;   // right edge of the ink so far
+    double right = 60; // right edge of the ink so far
     double drift = 0;
     std::vector<LineStroke> line;
     for (int c = 0; c < count; ++c) {

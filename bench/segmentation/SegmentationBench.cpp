@@ -33,13 +33,14 @@ struct Tally {
 
     void Add(const TDataBuffer& buffer, const std::vector<bench::LineStroke>& line, double us, int asked) {
         const int count = line.back().Character + 1;
-        std::vector<int> pieces(static_cast<std::size_t>(count), 0);    // records holding a stroke of each character
+        std::vector<int> pieces(static_cast<std::size_t>(count), 0);     // records holding a stroke of each character
         std::vector<bool> mixed(static_cast<std::size_t>(count), false); // shares a record with another character
         const TCharacterBuffer& records = buffer.CharacterBuffer();
         for (int r = 0; r < records.Count(); ++r) {
             const TCharRecord record = records.GetCharacter(r);
             std::map<int, bool> owners;
-            for (int s = record.FirstStroke; s <= record.LastStroke; ++s) owners[line[static_cast<std::size_t>(s)].Character] = true;
+            for (int s = record.FirstStroke; s <= record.LastStroke; ++s)
+                owners[line[static_cast<std::size_t>(s)].Character] = true;
             for (const auto& [c, _] : owners) {
                 ++pieces[static_cast<std::size_t>(c)];
                 if (owners.size() > 1) mixed[static_cast<std::size_t>(c)] = true;
@@ -64,7 +65,8 @@ struct Tally {
         const auto share = [&](int n) { return 100.0 * n / std::max(1, characters); };
         std::printf("RESULT\t%s\t%d\t%d\t%.2f\t%.2f\t%.2f\t%.1f\t%.1f\t%.2f\n", method, lines, characters, share(exact),
                     share(merged), share(split), sum / static_cast<double>(std::max<std::size_t>(1, micros.size())),
-                    micros.empty() ? 0.0 : micros[micros.size() / 2], static_cast<double>(questions) / std::max(1, lines));
+                    micros.empty() ? 0.0 : micros[micros.size() / 2],
+                    static_cast<double>(questions) / std::max(1, lines));
     }
 };
 
@@ -83,7 +85,8 @@ Tally Run(const bench::LineWriter& writer, int lines, std::uint64_t seed, TDataB
         const auto start = std::chrono::steady_clock::now();
         buffer.Finish();
         const auto end = std::chrono::steady_clock::now();
-        tally.Add(buffer, line, std::chrono::duration<double, std::micro>(end - start).count(), buffer.GuidedQuestions());
+        tally.Add(buffer, line, std::chrono::duration<double, std::micro>(end - start).count(),
+                  buffer.GuidedQuestions());
         buffer.Reset();
     }
     return tally;
@@ -99,18 +102,30 @@ int main(int argc, char** argv) {
     bench::LineStyle style;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--lines" && i + 1 < argc) lines = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--seed" && i + 1 < argc) seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (arg == "--dictionary" && i + 1 < argc) dictionary = argv[++i];
-        else if (arg == "--sure-gap" && i + 1 < argc) tuning.SureGap = std::atof(argv[++i]);
-        else if (arg == "--narrow-gap" && i + 1 < argc) tuning.NarrowGap = std::atof(argv[++i]);
-        else if (arg == "--join-margin" && i + 1 < argc) tuning.JoinMargin = std::atof(argv[++i]);
-        else if (arg == "--close-chance" && i + 1 < argc) style.closeChance = std::atof(argv[++i]);
-        else if (arg == "--wide-chance" && i + 1 < argc) style.wideChance = std::atof(argv[++i]);
-        else if (arg == "--choices" && i + 1 < argc) tuning.OverwideChoices = std::atoi(argv[++i]);
-        else if (arg == "--max-width" && i + 1 < argc) tuning.MaxWidth = std::atof(argv[++i]);
-        else if (inkFile.empty() && !arg.starts_with("--")) inkFile = arg;
-        else inkFile.clear(), i = argc;
+        if (arg == "--lines" && i + 1 < argc)
+            lines = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--seed" && i + 1 < argc)
+            seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (arg == "--dictionary" && i + 1 < argc)
+            dictionary = argv[++i];
+        else if (arg == "--sure-gap" && i + 1 < argc)
+            tuning.SureGap = std::atof(argv[++i]);
+        else if (arg == "--narrow-gap" && i + 1 < argc)
+            tuning.NarrowGap = std::atof(argv[++i]);
+        else if (arg == "--join-margin" && i + 1 < argc)
+            tuning.JoinMargin = std::atof(argv[++i]);
+        else if (arg == "--close-chance" && i + 1 < argc)
+            style.closeChance = std::atof(argv[++i]);
+        else if (arg == "--wide-chance" && i + 1 < argc)
+            style.wideChance = std::atof(argv[++i]);
+        else if (arg == "--choices" && i + 1 < argc)
+            tuning.OverwideChoices = std::atoi(argv[++i]);
+        else if (arg == "--max-width" && i + 1 < argc)
+            tuning.MaxWidth = std::atof(argv[++i]);
+        else if (inkFile.empty() && !arg.starts_with("--"))
+            inkFile = arg;
+        else
+            inkFile.clear(), i = argc;
     }
     if (inkFile.empty()) {
         std::fprintf(stderr, "usage: bench_segmentation INK_FILE [--lines N] [--seed S] [--dictionary PC_HSDic.dat] "

@@ -26,7 +26,7 @@ namespace {
 
 struct Outcome {
     bool inLabels = false;
-    int rank = 0;  // 1..10, 0 when not among the ten best
+    int rank = 0; // 1..10, 0 when not among the ten best
     double micros = 0;
 };
 
@@ -42,7 +42,8 @@ void Fill(zinnia::Character& character, const InkSample& sample) {
     const int side = std::max({maxX - minX, maxY - minY, 1});
     const int margin = side / 10;
     const int size = side + 2 * margin + 1;
-    const int offsetX = margin - minX + (side - (maxX - minX)) / 2, offsetY = margin - minY + (side - (maxY - minY)) / 2;
+    const int offsetX = margin - minX + (side - (maxX - minX)) / 2,
+              offsetY = margin - minY + (side - (maxY - minY)) / 2;
     character.clear();
     character.set_width(static_cast<std::size_t>(size));
     character.set_height(static_cast<std::size_t>(size));
@@ -69,8 +70,9 @@ void PrintResult(const std::string& stem, const char* subset, std::vector<const 
         times.push_back(o->micros);
     }
     std::sort(times.begin(), times.end());
-    const double median = times.empty() ? 0 : times.size() % 2 ? times[times.size() / 2]
-                                                                : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
+    const double median = times.empty()      ? 0
+                          : times.size() % 2 ? times[times.size() / 2]
+                                             : (times[times.size() / 2 - 1] + times[times.size() / 2]) / 2;
     std::printf("RESULT\tzinnia\t%s\t%s\t%zu\t%.1f\t%.1f\t%.0f\t%.0f\n", stem.c_str(), subset, outcomes.size(),
                 n > 0 ? 100.0 * top1 / n : 0.0, n > 0 ? 100.0 * top10 / n : 0.0, n > 0 ? total / n : 0.0, median);
 }
@@ -90,9 +92,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--quiet") quiet = true;
-        else if (arg == "--dense") dense = true;
-        else args.emplace_back(arg);
+        if (arg == "--quiet")
+            quiet = true;
+        else if (arg == "--dense")
+            dense = true;
+        else
+            args.emplace_back(arg);
     }
     const std::filesystem::path inkPath = args.size() > 0 ? args[0] : SCRIBO_DEFAULT_INK;
     const std::string modelPath = args.size() > 1 ? args[1] : SCRIBO_ZINNIA_MODEL;
@@ -108,7 +113,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<zinnia::Recognizer> recognizer(zinnia::Recognizer::create());
     if (!recognizer->open(modelPath.c_str())) {
-        std::fprintf(stderr, "scribo_zinnia_bench: cannot open the model %s: %s\n", modelPath.c_str(), recognizer->what());
+        std::fprintf(stderr, "scribo_zinnia_bench: cannot open the model %s: %s\n", modelPath.c_str(),
+                     recognizer->what());
         return 1;
     }
     std::set<std::string> labels;

@@ -53,7 +53,7 @@ void DrawMenu(QPainter& p, const QRectF& r) {
     p.setBrush(fill);
     p.drawEllipse(c.adjusted(0.6, 0.6, -0.6, -0.6));
     p.setPen(Stroke(1.6, Qt::white));
-    QPainterPath stroke;  // a brush stroke: the product's mark
+    QPainterPath stroke; // a brush stroke: the product's mark
     stroke.moveTo(c.left() + 4, c.bottom() - 5);
     stroke.cubicTo(c.left() + 6, c.top() + 3, c.right() - 6, c.bottom() - 3, c.right() - 4, c.top() + 5);
     p.setBrush(Qt::NoBrush);

@@ -11,13 +11,13 @@ namespace scribo::forms {
 // 1x, 2x and 3x screens and the backgrounds paint at the screen's own density, so nothing is
 // blurred on a high-density screen.
 enum class Glyph {
-    Menu,        // the badge that opens the window menu
-    NextPage,    // switch between the two candidate pages
+    Menu,     // the badge that opens the window menu
+    NextPage, // switch between the two candidate pages
     Settings,
     Signature,
     Minimise,
-    Pen,         // "FPEN": handwriting mode
-    Mouse,       // "FMOUSE": mouse mode
+    Pen,   // "FPEN": handwriting mode
+    Mouse, // "FMOUSE": mouse mode
     Delete,
     Backspace,
     Space,

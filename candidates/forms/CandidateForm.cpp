@@ -13,9 +13,7 @@ QString FromGbk(const std::string& gbk) { return QString::fromStdString(platform
 
 CandidateForm::CandidateForm(Skin skin, QSize size, int rightInset)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      QZSkin(new SkinPicture(skin, this)),
-      NoActive1(new TNoActive(this)),
-      clientMove_(new TClientMove(this)) {
+      QZSkin(new SkinPicture(skin, this)), NoActive1(new TNoActive(this)), clientMove_(new TClientMove(this)) {
     setFixedSize(size);
     QZSkin->setGeometry(rect());
     setFont(CandidateFont(11));

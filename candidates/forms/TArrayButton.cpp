@@ -19,7 +19,8 @@ TArrayButton::TArrayButton(int Columns, int Rows, QWidget* parent) : QWidget(par
 }
 
 void TArrayButton::SetCaption(int index, const QString& caption) {
-    if (index >= 0 && index < static_cast<int>(cells_.size())) cells_[static_cast<std::size_t>(index)]->setText(caption);
+    if (index >= 0 && index < static_cast<int>(cells_.size()))
+        cells_[static_cast<std::size_t>(index)]->setText(caption);
 }
 
 QString TArrayButton::Caption(int index) const {

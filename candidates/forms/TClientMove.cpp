@@ -18,7 +18,8 @@ bool TClientMove::eventFilter(QObject* watched, QEvent* event) {
         formAtPress_ = form_->pos();
     } else if (event->type() == QEvent::MouseMove) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->buttons() & Qt::LeftButton) form_->move(formAtPress_ + mouse->globalPosition().toPoint() - pressedAt_);
+        if (mouse->buttons() & Qt::LeftButton)
+            form_->move(formAtPress_ + mouse->globalPosition().toPoint() - pressedAt_);
     }
     return false;
 }

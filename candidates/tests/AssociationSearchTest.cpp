@@ -19,13 +19,13 @@ protected:
     void SetUp() override {
         folder_.Write("CiZu.dat",
                       "我 们 的 是\r\n"
-                      "我 X\r\n"     // a second line of the same key never counts
-                      "你\r\n"        // a key without content
-                      "1 23\r\n"      // a single-byte key
-                      "好 的人\n");   // LF alone ends a line too
+                      "我 X\r\n"    // a second line of the same key never counts
+                      "你\r\n"      // a key without content
+                      "1 23\r\n"    // a single-byte key
+                      "好 的人\n"); // LF alone ends a line too
         folder_.Write("Phrase1.phr",
-                      "我 我们 我的\r\n"          // the last run has no space after it
-                      "大 大家  大学 \r\n"        // two spaces in a row
+                      "我 我们 我的\r\n"   // the last run has no space after it
+                      "大 大家  大学 \r\n" // two spaces in a row
                       "大 大人 \r\n"
                       "人 人民 人们 \n");
     }
@@ -51,12 +51,12 @@ TEST_F(AssociationSearch, WordLookupGivesKeyAndFollowersWithoutSpaces) {
         const char* key;
         const char* expected;
     } cases[] = {
-        {"我", "我们的是"},  // first line wins, spaces dropped
-        {"我们", "我们的是"},  // only the first character is the key
+        {"我", "我们的是"},   // first line wins, spaces dropped
+        {"我们", "我们的是"}, // only the first character is the key
         {"好", "好的人"},
-        {"你", ""},  // line without content
-        {"他", ""},  // no line
-        {"1", ""},   // not a double-byte character
+        {"你", ""}, // line without content
+        {"他", ""}, // no line
+        {"1", ""},  // not a double-byte character
         {"12", ""},
         {"", ""},
     };
@@ -67,7 +67,7 @@ TEST_F(AssociationSearch, PhraseLookupTakesOnlySpaceClosedRunsOfTheFirstLine) {
     EXPECT_EQ(Phrases(G("我")), std::vector<std::string>{"我们"});
     EXPECT_EQ(Phrases(G("大")), (std::vector<std::string>{"大家", "大学"}));
     EXPECT_EQ(Phrases(G("人")), (std::vector<std::string>{"人民", "人们"}));
-    EXPECT_TRUE(Phrases(G("我们")).empty());  // the key must be exactly one character
+    EXPECT_TRUE(Phrases(G("我们")).empty()); // the key must be exactly one character
     EXPECT_TRUE(Phrases("1").empty());
     EXPECT_TRUE(Phrases(G("他")).empty());
 }
@@ -82,10 +82,10 @@ TEST_F(AssociationSearch, PhraseListIsRefilledBySearch) {
 
 TEST_F(AssociationSearch, MalformedLinesAreSkippedSoTheNextLineOfTheKeyCounts) {
     const std::string ta = G("他"), men = G("们"), jia = G("家");
-    folder_.WriteBytes("CiZu.dat", ta + " " + men + "\x81\r\n" +            // lone lead byte at the end
-                                       ta + " " + men + "\x81\x20\r\n" +     // lead byte with a space after it
-                                       ta + " \x01" + men + "\r\n" +         // a control byte
-                                       "\x81\r\n\xFF\r\n" +                  // too short / not a key
+    folder_.WriteBytes("CiZu.dat", ta + " " + men + "\x81\r\n" +         // lone lead byte at the end
+                                       ta + " " + men + "\x81\x20\r\n" + // lead byte with a space after it
+                                       ta + " \x01" + men + "\r\n" +     // a control byte
+                                       "\x81\r\n\xFF\r\n" +              // too short / not a key
                                        ta + " " + jia + "\r\n");
     folder_.WriteBytes("Phrase1.phr", ta + " " + ta + men + "\xFE \r\n" + ta + " " + ta + jia + " \r\n");
     EXPECT_EQ(Cizu("他"), "他家");

@@ -23,14 +23,13 @@ using Journal = std::vector<std::string>;
 class Coordinator : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_.Write("CiZu.dat",
-                      "好 的 人 看\r\n"
-                      "的 确 话\r\n"
-                      "妤 娟\r\n"
-                      "找 到\r\n");
+        folder_.Write("CiZu.dat", "好 的 人 看\r\n"
+                                  "的 确 话\r\n"
+                                  "妤 娟\r\n"
+                                  "找 到\r\n");
         folder_.Write("Phrase1.phr",
                       "好 好的 好人 好看 \r\n"
-                      "问 问题 \r\n"  // 问 has phrases but no word line
+                      "问 问题 \r\n" // 问 has phrases but no word line
                       "找 找到 \r\n");
         connector_ = std::make_unique<TUIConnector>(clock_, windows_, folder_.Folder());
         connector_->OnCommand = [this](int code) { Raised(code); };
@@ -79,7 +78,7 @@ TEST_F(Coordinator, ResultIsTypedAtOnceWithCandidatesAndWordsOfTheLastCharacter)
 TEST_F(Coordinator, ResultWithSingleByteOrEmptyLastCandidateShowsNoWords) {
     ShowResults({"好妤", "a"});
     EXPECT_THAT(Take(), ElementsAre("main a", "send 好a"));
-    ShowResults({"好妤", ""});  // the engine found nothing for the last character
+    ShowResults({"好妤", ""}); // the engine found nothing for the last character
     EXPECT_THAT(Take(), ElementsAre("main ", "send 好"));
 }
 
@@ -97,7 +96,7 @@ TEST_F(Coordinator, StepBackTwiceThenChoosingRetypesTheWholeCorrectedResult) {
 
 TEST_F(Coordinator, CorrectionReplacesThatCharacterNotAnEarlierEqualOne) {
     ShowResults({"人入", "人入", "好妤"});
-    connector_->StepBack();  // the second 人 is at the cursor
+    connector_->StepBack(); // the second 人 is at the cursor
     Take();
     connector_->PutCommand(cmPick2);
     EXPECT_THAT(Take(), ElementsAre("backspace", "backspace", "main 好妤", "send 人入好"));
@@ -165,9 +164,9 @@ TEST_F(Coordinator, PagingWithFiveCandidatesOrFewerKeepsTheButtonsOnTheFirstPage
 
 TEST_F(Coordinator, AssociationWordsChainAndPhrasesEndTheChain) {
     ThreeCharacters();
-    connector_->PutCommand(cmPickAssociation + 1);  // 的, the first word of the grid
+    connector_->PutCommand(cmPickAssociation + 1); // 的, the first word of the grid
     EXPECT_THAT(Take(), ElementsAre("phrases", "main cleared", "words 的确话", "send 的"));
-    connector_->PutCommand(cmPickAssociation + 2);  // 话: no word line, the window clears itself
+    connector_->PutCommand(cmPickAssociation + 2); // 话: no word line, the window clears itself
     EXPECT_THAT(Take(), ElementsAre("phrases", "words ", "send 话"));
     connector_->PutCommand(cmPickAssociation + 1);
     EXPECT_THAT(Take(), IsEmpty());
@@ -213,10 +212,11 @@ TEST_F(Coordinator, CorrectingAfterPunctuationKeepsThePunctuationAfterTheResult)
     ThreeCharacters();
     connector_->PutCommand(cmPunctComma);
     Take();
-    connector_->PutCommand(cmPick2);  // the cursor is after the comma: the result is retyped
-    EXPECT_THAT(Take(), ElementsAre("backspace", "backspace", "backspace", "backspace", "main 好妤娇", "send 我们妤，"));
+    connector_->PutCommand(cmPick2); // the cursor is after the comma: the result is retyped
+    EXPECT_THAT(Take(),
+                ElementsAre("backspace", "backspace", "backspace", "backspace", "main 好妤娇", "send 我们妤，"));
 
-    connector_->StepBack();  // takes the comma; 妤 is at the cursor again
+    connector_->StepBack(); // takes the comma; 妤 is at the cursor again
     EXPECT_THAT(Take(), ElementsAre("backspace", "words cleared", "main 好妤娇"));
     connector_->SwitchCandidate();
     EXPECT_THAT(Take(), ElementsAre("main 妤娇好", "replace 妤", "phrases", "words 妤娟"));

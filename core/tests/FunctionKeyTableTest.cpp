@@ -24,13 +24,11 @@ struct TextCase {
 
 TEST(FunctionKeyTable, KeysCarryWindowsVirtualKeysAndModifiers) {
     const KeyCase cases[] = {
-        {cmFnSpace, 0x20, 0},      {cmFnBackspace, 0x08, 0},   {cmFnEnter, 0x0D, 0},
-        {cmFnDelete, 0x2E, 0},     {cmFnLeft, 0x25, 0},        {cmFnRight, 0x27, 0},
-        {cmFnUp, 0x26, 0},         {cmFnDown, 0x28, 0},        {cmFnSend, 'S', ModAlt},
-        {cmFnBack, 0x25, ModAlt},  {cmFnForward, 0x27, ModAlt}, {cmFnPlayPause, 0xB3, 0},
-        {cmFnDecimal, 0x6E, 0},    {cmFnAdd, 0x6B, 0},         {cmFnSubtract, 0x6D, 0},
-        {cmFnMultiply, 0x6A, 0},   {cmFnDivide, 0x6F, 0},      {cmFnDigit0, '0', 0},
-        {cmFnDigit5, '5', 0},      {cmFnDigit9, '9', 0},
+        {cmFnSpace, 0x20, 0},    {cmFnBackspace, 0x08, 0}, {cmFnEnter, 0x0D, 0},        {cmFnDelete, 0x2E, 0},
+        {cmFnLeft, 0x25, 0},     {cmFnRight, 0x27, 0},     {cmFnUp, 0x26, 0},           {cmFnDown, 0x28, 0},
+        {cmFnSend, 'S', ModAlt}, {cmFnBack, 0x25, ModAlt}, {cmFnForward, 0x27, ModAlt}, {cmFnPlayPause, 0xB3, 0},
+        {cmFnDecimal, 0x6E, 0},  {cmFnAdd, 0x6B, 0},       {cmFnSubtract, 0x6D, 0},     {cmFnMultiply, 0x6A, 0},
+        {cmFnDivide, 0x6F, 0},   {cmFnDigit0, '0', 0},     {cmFnDigit5, '5', 0},        {cmFnDigit9, '9', 0},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.code);
@@ -47,9 +45,8 @@ TEST(FunctionKeyTable, KeysCarryWindowsVirtualKeysAndModifiers) {
 
 TEST(FunctionKeyTable, TextsAreGbk) {
     const TextCase cases[] = {
-        {cmFnComma, "，"},    {cmFnPause, "、"},   {cmFnPeriod, "。"},    {cmFnColon, "："},
-        {cmFnSemicolon, "；"}, {cmFnQuestion, "？"}, {cmFnExclaim, "！"}, {cmFnAt, "@"},
-        {cmFnAmpersand, "&"},  {cmFnPercent, "％"},
+        {cmFnComma, "，"},    {cmFnPause, "、"},   {cmFnPeriod, "。"}, {cmFnColon, "："},    {cmFnSemicolon, "；"},
+        {cmFnQuestion, "？"}, {cmFnExclaim, "！"}, {cmFnAt, "@"},      {cmFnAmpersand, "&"}, {cmFnPercent, "％"},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.code);

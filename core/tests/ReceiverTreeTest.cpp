@@ -95,13 +95,13 @@ TEST(ReceiverTree, CodeRaisedDuringPointClimbsAndComesBackDownBeforeThePointRetu
 
     tree.leaf.PutPoint(10, 20, 0);
 
-    EXPECT_EQ(tree.journal, (Journal{"leaf point begins", "switch 102", "root 102", "coordinator 107",
-                                     "leaf point ends"}));
+    EXPECT_EQ(tree.journal,
+              (Journal{"leaf point begins", "switch 102", "root 102", "coordinator 107", "leaf point ends"}));
     EXPECT_EQ(atMainForm, std::vector<int>{cmSignExit});
 }
 
 TEST(ReceiverTree, UnassignedEventSwallowsCodes) {
-    Tree tree;  // the root's own event stays unassigned
+    Tree tree; // the root's own event stays unassigned
     tree.leaf.PutPoint(1, 1, 0);
     EXPECT_EQ(tree.journal.back(), "leaf point ends");
 

@@ -18,7 +18,8 @@ public:
     JournalingMode(Journal& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
     void Reset() override { journal_.push_back(name_ + " reset"); }
     void PutPoint(int X, int Y, int State) override {
-        journal_.push_back(name_ + " point " + std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(State));
+        journal_.push_back(name_ + " point " + std::to_string(X) + "," + std::to_string(Y) + " " +
+                           std::to_string(State));
     }
     void LoadKeys(std::string_view Key) override { journal_.push_back(name_ + " keys " + std::string(Key)); }
 
@@ -30,7 +31,8 @@ private:
 class ModeSwitch : public ::testing::Test {
 protected:
     ModeSwitch()
-        : modes_(std::make_unique<JournalingMode>(journal_, "mouse"), std::make_unique<JournalingMode>(journal_, "recog"),
+        : modes_(std::make_unique<JournalingMode>(journal_, "mouse"),
+                 std::make_unique<JournalingMode>(journal_, "recog"),
                  std::make_unique<JournalingMode>(journal_, "sign"), [this] { journal_.push_back("show signature"); }) {
         modes_.OnCommand = [this](int code) { journal_.push_back("up " + std::to_string(code)); };
     }
@@ -50,7 +52,7 @@ TEST_F(ModeSwitch, RoutesPointsByModeAndTurnsKeysIntoCommands) {
         {TMainReceiver::kHandwriting, kPlainSample, {"recog point 10,20 0"}},
         {TMainReceiver::kHandwriting, kSelectKeyReleased, {"up 118"}},
         {TMainReceiver::kHandwriting, kDeleteKeyReleased, {"up 117"}},
-        {TMainReceiver::kHandwriting, kSelectKeyPressed | kSwitchKeyPressed, {}},  // combined keys draw nothing
+        {TMainReceiver::kHandwriting, kSelectKeyPressed | kSwitchKeyPressed, {}}, // combined keys draw nothing
         {TMainReceiver::kHandwriting, 258, {}},                                   // auxiliary keys draw nothing
         {TMainReceiver::kMouse, kSelectKeyPressed | kSwitchKeyPressed, {"mouse point 10,20 34"}},
         {TMainReceiver::kMouse, 256, {"mouse point 10,20 256"}},
@@ -83,7 +85,7 @@ TEST_F(ModeSwitch, SameModeChangesNothing) {
 TEST_F(ModeSwitch, SignatureReturnsToTheModeBeforeIt) {
     modes_.SetMode(TMainReceiver::kMouse);
     modes_.SetMode(TMainReceiver::kSignature);
-    modes_.SetMode(TMainReceiver::kSignature);  // a second request keeps the mode to return to
+    modes_.SetMode(TMainReceiver::kSignature); // a second request keeps the mode to return to
     EXPECT_EQ(modes_.PreviousMode(), TMainReceiver::kMouse);
     Take();
     modes_.PutCommand(cmSignExit);

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         static const std::vector<std::uint8_t> valid = glyphex::test::SimpleDictionary();
         image = valid;
         for (std::size_t i = 1; i + 2 < size; i += 3) {
-            const std::size_t offset = (data[i] | (data[i + 1] << 8) | (static_cast<std::size_t>(data[i]) << 16)) % image.size();
+            const std::size_t offset =
+                (data[i] | (data[i + 1] << 8) | (static_cast<std::size_t>(data[i]) << 16)) % image.size();
             image[offset] = data[i + 2];
         }
     } else {

@@ -104,7 +104,7 @@ TEST(ScanFeatures, CountsTheFirstTwoRunsPerLine) {
     const Features one = GridFeatures(InkFromStrokes({{{0, 10}, {63, 10}}}));
     EXPECT_EQ(one[1], 1);  // east scan of row 10: the run counts once, slot 10 / 8
     EXPECT_EQ(one[17], 1); // west scan of row 10
-    for (int slot = 8; slot < 16; ++slot) EXPECT_EQ(one[slot], 8) << slot; // 8 columns per slot
+    for (int slot = 8; slot < 16; ++slot) EXPECT_EQ(one[slot], 8) << slot;  // 8 columns per slot
     for (int slot = 24; slot < 32; ++slot) EXPECT_EQ(one[slot], 0) << slot; // north scans stop at row 32
     // South-east scans from the top meet row 10 for columns 0..43.
     EXPECT_EQ(one[512 + 4], 16);
@@ -207,7 +207,8 @@ TEST(CoarseSearch, ListIsTheStableBestOfAllTemplates) {
                 all.push_back(Candidate{t.cls, d});
             }
         }
-        std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
         CoarseList list;
         CoarseSearch(shifted, *dict, 0xA0, CoarseEntries{}, list);
         ASSERT_EQ(list.Size(), 100);

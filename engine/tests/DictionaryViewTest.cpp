@@ -15,7 +15,8 @@ DictionaryContent SmallContent() {
     c.codes[3] = 0x1234;
     c.codes[9] = 0x1234; // a code that stands twice
     for (int g = 0; g < kGroupCount; ++g) {
-        for (int t = 0; t <= g; ++t) c.groups[g].push_back(CoarseTemplate{static_cast<std::uint16_t>(10 * g + t), {1, 2, 3, 4}});
+        for (int t = 0; t <= g; ++t)
+            c.groups[g].push_back(CoarseTemplate{static_cast<std::uint16_t>(10 * g + t), {1, 2, 3, 4}});
     }
     c.fineTemplates.push_back(FineTemplate{5, {{1, 2, 3, 4}}});
     c.fineTemplates.push_back(FineTemplate{6, {{9, 9, 9, 9}}});
@@ -59,7 +60,8 @@ struct Breakage {
 };
 
 std::size_t CoarseStart(const std::vector<std::uint8_t>& image) {
-    return 20 + LoadI32(image.data()) + LoadI32(image.data() + 4) + LoadI32(image.data() + 8) + LoadI32(image.data() + 12);
+    return 20 + LoadI32(image.data()) + LoadI32(image.data() + 4) + LoadI32(image.data() + 8) +
+           LoadI32(image.data() + 12);
 }
 std::size_t IndexStart(const std::vector<std::uint8_t>&) { return 20 + 2 * kClassCount; }
 std::size_t FineTemplatesStart(const std::vector<std::uint8_t>& image) {
@@ -79,8 +81,11 @@ TEST(DictionaryView, RejectsImagesThatBreakTheLayout) {
         {"zero divisor", [](auto& im) { SetCoarseField(im, coarse_header::kDivisor, 0); }},
         {"outputs differ from length", [](auto& im) { SetCoarseField(im, coarse_header::kOutputCount, 5); }},
         {"too many features", [](auto& im) { SetCoarseField(im, coarse_header::kFeatureCount, 1025); }},
-        {"matrix too small", [](auto& im) { SetCoarseField(im, coarse_header::kVectorLength, 5);
-                                            SetCoarseField(im, coarse_header::kOutputCount, 5); }},
+        {"matrix too small",
+         [](auto& im) {
+             SetCoarseField(im, coarse_header::kVectorLength, 5);
+             SetCoarseField(im, coarse_header::kOutputCount, 5);
+         }},
         {"group count past the end", [](auto& im) { SetCoarseField(im, coarse_header::kGroupCounts + 24, 8); }},
         {"negative group size", [](auto& im) { SetCoarseField(im, coarse_header::kGroupBytes, -7); }},
         {"template class too large", [](auto& im) { StoreU16(im.data() + CoarseStart(im) + 256, kClassCount); }},

@@ -23,10 +23,9 @@ constexpr std::int32_t kUserAndGroup4 = GLYPHEX_RANGE_USER | kGroup4;
 
 // Clients keep ranges as numbers (the pen settings file holds 96 for simplified Chinese), so the
 // names must never change value.
-static_assert(GLYPHEX_RANGE_DIGITS == 0x01 && GLYPHEX_RANGE_LETTERS == 0x06 &&
-              GLYPHEX_RANGE_PUNCTUATION == 0x08 && GLYPHEX_RANGE_SIMPLIFIED == 0x60 &&
-              GLYPHEX_RANGE_TRADITIONAL == 0x80 && GLYPHEX_RANGE_ALL_GROUPS == 0xEF &&
-              GLYPHEX_RANGE_USER == 0x1000);
+static_assert(GLYPHEX_RANGE_DIGITS == 0x01 && GLYPHEX_RANGE_LETTERS == 0x06 && GLYPHEX_RANGE_PUNCTUATION == 0x08 &&
+              GLYPHEX_RANGE_SIMPLIFIED == 0x60 && GLYPHEX_RANGE_TRADITIONAL == 0x80 &&
+              GLYPHEX_RANGE_ALL_GROUPS == 0xEF && GLYPHEX_RANGE_USER == 0x1000);
 
 // CTest runs every case as a process of its own, in parallel: each case gets its own files.
 std::string TempPath(const std::string& name) {
@@ -35,7 +34,8 @@ std::string TempPath(const std::string& name) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
@@ -66,7 +66,7 @@ protected:
 TEST_F(ExportsTest, GuardsLeaveTheBufferAlone) {
     const auto ink = ToInkArray(test::SimpleCharacters()[0].ink);
     EXPECT_EQ(HSEndCharRecogEngine(), 1); // ending a stopped engine does nothing
-    Result r = Recognize(ink, kGroup4); // not started
+    Result r = Recognize(ink, kGroup4);   // not started
     EXPECT_EQ(r.count, 0);
     EXPECT_EQ(r.words[0], kUntouched);
 
@@ -216,7 +216,8 @@ TEST_F(AdaptationTest, TeachesOnlyWhatIsNotRecognised) {
 TEST_F(AdaptationTest, TaughtSampleIsRecognisedStoredAndDeleted) {
     ASSERT_EQ(Init(), 1);
     // A shape the dictionary does not hold, so that nothing else matches it as well.
-    const auto ink = ToInkArray(InkFromStrokes({test::Line({800, 100}, {200, 900}), test::Line({300, 300}, {700, 600})}));
+    const auto ink =
+        ToInkArray(InkFromStrokes({test::Line({800, 100}, {200, 900}), test::Line({300, 300}, {700, 600})}));
     const std::uint16_t code = test::CodeOfClass(500);
     HSCharacterAdaptation(code, ink.data());
     ASSERT_EQ(HSGetAdaptationCharacterNumber(), 1);
@@ -241,7 +242,8 @@ TEST_F(AdaptationTest, TaughtSampleIsRecognisedStoredAndDeleted) {
     EXPECT_GT(HSDeleteAdaptationCharacter(0), 0);
     EXPECT_EQ(HSGetAdaptationCharacterNumber(), 0);
     const Result after = Recognize(ink, kUserAndGroup4);
-    EXPECT_EQ(std::find(after.words.begin(), after.words.begin() + after.count, code), after.words.begin() + after.count);
+    EXPECT_EQ(std::find(after.words.begin(), after.words.begin() + after.count, code),
+              after.words.begin() + after.count);
 }
 
 TEST_F(AdaptationTest, FullStoreDropsTheOldestSample) {

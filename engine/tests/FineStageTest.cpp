@@ -18,7 +18,7 @@ namespace {
 
 TEST(FineTables, HoldTheirDefiningValues) {
     EXPECT_EQ(kCost[0], 1000);
-    EXPECT_EQ(kCost[1], 1414);        // sqrt 2
+    EXPECT_EQ(kCost[1], 1414);          // sqrt 2
     EXPECT_EQ(kCost[3 * 64 + 4], 5099); // sqrt 26
     EXPECT_EQ(kCost[4095], 89101);
     EXPECT_EQ(kSec[0], 10000);
@@ -43,20 +43,23 @@ TEST(Segments, LengthAndAngleFromTables) {
 
 struct SegmentCase {
     const char* name;
-    Ink ink; // already on the fine grid
+    Ink ink;                                  // already on the fine grid
     std::vector<std::array<int, 6>> expected; // x0 y0 x1 y1 length angle
 };
 
 TEST(Segments, SplitsMergesAndFilters) {
     const SegmentCase cases[] = {
-        {"straight stroke keeps its ends", InkFromStrokes({{{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}}}),
+        {"straight stroke keeps its ends",
+         InkFromStrokes({{{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}}}),
          {{10, 10, 50, 10, 40, 360}}},
-        {"sharp corner splits", InkFromStrokes({{{10, 10}, {30, 10}, {50, 10}, {50, 30}, {50, 50}}}),
+        {"sharp corner splits",
+         InkFromStrokes({{{10, 10}, {30, 10}, {50, 10}, {50, 30}, {50, 50}}}),
          {{10, 10, 50, 10, 40, 360}, {50, 10, 50, 50, 40, 270}}},
         {"up segment is filtered", InkFromStrokes({{{10, 50}, {50, 50}, {50, 10}}}), {{10, 50, 50, 50, 40, 360}}},
         {"shallow bend merges", InkFromStrokes({{{10, 10}, {30, 10}, {50, 20}}}), {{10, 10, 50, 20, 41, 345}}},
         {"one-sample stroke has no segment", InkFromStrokes({{{10, 10}}}), {}},
-        {"strokes append in order", InkFromStrokes({{{10, 10}, {50, 10}}, {{10, 20}, {10, 60}}}),
+        {"strokes append in order",
+         InkFromStrokes({{{10, 10}, {50, 10}}, {{10, 20}, {10, 60}}}),
          {{10, 10, 50, 10, 40, 360}, {10, 20, 10, 60, 40, 270}}},
     };
     for (const SegmentCase& c : cases) {
@@ -65,7 +68,8 @@ TEST(Segments, SplitsMergesAndFilters) {
         ASSERT_EQ(table.count, static_cast<int>(c.expected.size())) << c.name;
         for (int s = 0; s < table.count; ++s) {
             const Segment& g = table.segments[s];
-            EXPECT_EQ((std::array<int, 6>{g.start.x, g.start.y, g.end.x, g.end.y, g.length, g.angle}), c.expected[s]) << c.name;
+            EXPECT_EQ((std::array<int, 6>{g.start.x, g.start.y, g.end.x, g.end.y, g.length, g.angle}), c.expected[s])
+                << c.name;
         }
     }
 }

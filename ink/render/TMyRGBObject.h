@@ -28,7 +28,7 @@ private:
     bool Down = true;
     int G = 0;
     int R = 255;
-    int Channel = 1;  // 1 red, 2 green, 3 blue
+    int Channel = 1; // 1 red, 2 green, 3 blue
 };
 
 } // namespace scribo

@@ -22,8 +22,20 @@ constexpr int kMargin = 40;
 
 // The outline of the brush tip, in units of the brush size from the tip's origin.
 constexpr std::array<std::pair<double, double>, 14> kBrushTip{{
-    {0.8, 1.15}, {1.0, 1.07}, {1.1, 0.85}, {1.12, 0.7}, {1.1, 0.65}, {1.05, 0.4}, {0.8, 0.2},
-    {0.4, 0.05}, {0, 0},      {0.2, 0.2},  {0.4, 0.6},  {0.45, 0.75}, {0.55, 1.05}, {0.8, 1.2},
+    {0.8, 1.15},
+    {1.0, 1.07},
+    {1.1, 0.85},
+    {1.12, 0.7},
+    {1.1, 0.65},
+    {1.05, 0.4},
+    {0.8, 0.2},
+    {0.4, 0.05},
+    {0, 0},
+    {0.2, 0.2},
+    {0.4, 0.6},
+    {0.45, 0.75},
+    {0.55, 1.05},
+    {0.8, 1.2},
 }};
 
 constexpr double kBrushEasing = 0.25;
@@ -109,15 +121,9 @@ void TSign::DrawDot(int X, int Y) {
     UpdateColor();
     const int w = PenWidth_;
     switch (SignStyle_) {
-    case TSignStyle::ssNormal:
-        Bitmap_->FillEllipse({X - 2 * w, Y - 2 * w, X + 2 * w, Y + 2 * w});
-        break;
-    case TSignStyle::ssGangbi:
-        DrawNib(X, Y);
-        break;
-    case TSignStyle::ssMaobi:
-        DrawBrush(X, Y);
-        break;
+    case TSignStyle::ssNormal: Bitmap_->FillEllipse({X - 2 * w, Y - 2 * w, X + 2 * w, Y + 2 * w}); break;
+    case TSignStyle::ssGangbi: DrawNib(X, Y); break;
+    case TSignStyle::ssMaobi: DrawBrush(X, Y); break;
     }
 }
 

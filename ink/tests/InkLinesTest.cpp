@@ -34,7 +34,7 @@ TEST(SampleLayout, PlacesSamplesInCellsAndSamplesStrokesDensely) {
     // Cell 60, margin 10: the frame of 100 maps onto 40 units.
     EXPECT_EQ(strokes[0].Points.front(), (InkPoint{10, 210}));
     EXPECT_EQ(strokes[0].Points.back(), (InkPoint{50, 210}));
-    EXPECT_EQ(strokes[0].Points.size(), 9u);  // 40 units in steps of 5
+    EXPECT_EQ(strokes[0].Points.size(), 9u); // 40 units in steps of 5
     EXPECT_EQ(strokes[1].Points.front(), (InkPoint{110, 210}));
     EXPECT_EQ(strokes[1].Points.back(), (InkPoint{110, 250}));
 }

@@ -25,7 +25,7 @@ TEST(TCharacterBuffer, MergeWithNextJoinsStrokesAndBoxes) {
     EXPECT_EQ(buffer.GetCharacter(0), (TCharRecord{0, 1, {0, 10, 200, 150}}));
     EXPECT_EQ(buffer.GetCharacter(1), (TCharRecord{2, 2, {300, 0, 400, 100}}));
 
-    buffer.MergeWithNext(1);  // the last one has nothing after it
+    buffer.MergeWithNext(1); // the last one has nothing after it
     buffer.MergeWithNext(5);
     EXPECT_EQ(buffer.Count(), 2);
     EXPECT_EQ(buffer.GetCharacter(1), (TCharRecord{2, 2, {300, 0, 400, 100}}));
@@ -35,8 +35,8 @@ TEST(TCharacterBuffer, CentreDistanceTruncatesCentresAndRoundsTheDistance) {
     // Centres (1, 1) [3 div 2], (-1, 0) [-3 div 2 truncates towards zero] and (4, 3).
     TCharacterBuffer buffer;
     AddCharacters(buffer, {{0, 0, 3, 3}, {-3, 0, 0, 0}, {4, 3, 4, 3}});
-    EXPECT_EQ(buffer.CentreDistance(0, 1), 2);  // sqrt(5) = 2.24
-    EXPECT_EQ(buffer.CentreDistance(1, 2), 6);  // sqrt(34) = 5.83
+    EXPECT_EQ(buffer.CentreDistance(0, 1), 2); // sqrt(5) = 2.24
+    EXPECT_EQ(buffer.CentreDistance(1, 2), 6); // sqrt(34) = 5.83
     EXPECT_EQ(buffer.CentreDistance(2, 2), 0);
     EXPECT_EQ(buffer.CentreDistance(0, 3), -1);
     EXPECT_EQ(buffer.CentreDistance(3, 0), -1);

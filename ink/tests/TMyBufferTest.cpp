@@ -53,7 +53,7 @@ TEST(TMyBuffer, MisuseRaisesListErrorNamingTheNumber) {
             EXPECT_EQ(e.what(), c.message);
             EXPECT_EQ(e.Value(), c.value);
         }
-        EXPECT_EQ(buffer.Count(), 3);  // nothing changed on the way out
+        EXPECT_EQ(buffer.Count(), 3); // nothing changed on the way out
     }
 }
 
@@ -100,7 +100,7 @@ TEST(TMyBuffer, ElementsLieInOneBlockAtTheirWidth) {
     EXPECT_EQ(points.Words()[0], -3);
     EXPECT_EQ(points.Words()[1], 700);
     EXPECT_EQ(points.Words()[2], 1024);
-    EXPECT_EQ(points.GetPoint(0), 0x02BCFFFDu);  // X in the low half, Y in the high half
+    EXPECT_EQ(points.GetPoint(0), 0x02BCFFFDu); // X in the low half, Y in the high half
 
     TStrokeBuffer strokes;
     strokes.AddStroke({1, 2, {3, 4, 5, 6}});
@@ -116,7 +116,7 @@ TEST(TMyBuffer, ElementsLieInOneBlockAtTheirWidth) {
 
 TEST(TMyBuffer, DeleteClosesTheGapAndSetCountFillsWithZeros) {
     TPointBuffer buffer;
-        AddThreePoints(buffer);
+    AddThreePoints(buffer);
     buffer.Delete(0);
     EXPECT_EQ(buffer.Count(), 2);
     EXPECT_EQ(buffer.GetPoint(0), PackPoint(2, 20));

@@ -55,8 +55,8 @@ TEST_F(TIMESendTest, ClipboardRouteKeepsTheTextUntilTheTargetFetchedIt) {
     sender_.SendText(Gbk("１２"));
     clock_.Advance(400);
     // The second text waits: the target has not fetched the first one yet.
-    EXPECT_THAT(log_.Take(), ElementsAre("0 clipboard 中文", "0 key 17 down", "50 key 86 down", "100 key 86 up",
-                                         "150 key 17 up"));
+    EXPECT_THAT(log_.Take(),
+                ElementsAre("0 clipboard 中文", "0 key 17 down", "50 key 86 down", "100 key 86 up", "150 key 17 up"));
     clipboard_.fetches++;
     clock_.Advance(200);
     EXPECT_THAT(log_.Take(), ElementsAre("405 clipboard 12", "405 key 17 down", "455 key 86 down", "505 key 86 up",

@@ -18,11 +18,12 @@ class TVocalisTest : public ::testing::Test {
 protected:
     // A client with the given sound device and start outcome; starting "runs" the panel.
     std::unique_ptr<TVocalis> Client(bool soundDevice = true, bool startWorks = true) {
-        return std::make_unique<TVocalis>(TVocalis::Outside{poster_, clock_, bell_, [=] { return soundDevice; }, [=, this] {
-                                                                 ++starts_;
-                                                                 if (startWorks) poster_.windows.insert(kPanel);
-                                                                 return startWorks;
-                                                             }});
+        return std::make_unique<TVocalis>(TVocalis::Outside{poster_, clock_, bell_, [=] { return soundDevice; },
+                                                            [=, this] {
+                                                                ++starts_;
+                                                                if (startWorks) poster_.windows.insert(kPanel);
+                                                                return startWorks;
+                                                            }});
     }
     std::string Spoken() { return poster_.SpokenBytes(kPanel); }
 
@@ -134,9 +135,8 @@ TEST(TVocalisOverTheMessageChannel, PanelReadsEveryByteInOrderAndTheEndMessage) 
     platform::messagechannel::SocketMessagePoster poster(clock);
     testing::FakeBell bell;
     platform::messagechannel::MessageWindow panel;
-    auto voice = std::make_unique<TVocalis>(TVocalis::Outside{poster, clock, bell, [] { return true; }, [&] {
-                                                                   return panel.Listen(TVocalis::kPanelCaption);
-                                                               }});
+    auto voice = std::make_unique<TVocalis>(TVocalis::Outside{poster, clock, bell, [] { return true; },
+                                                              [&] { return panel.Listen(TVocalis::kPanelCaption); }});
     ASSERT_TRUE(voice->Started());
     voice->Speak(testing::Gbk("中１"));
     voice.reset();
@@ -147,10 +147,11 @@ TEST(TVocalisOverTheMessageChannel, PanelReadsEveryByteInOrderAndTheEndMessage) 
         for (const auto& m : panel.ReadMessages()) received.push_back(m);
     }
     const std::string zhong = testing::Gbk("中");
-    EXPECT_EQ(received, (std::vector<platform::PostedMessage>{{TVocalis::VM_SPEAKBYTE, static_cast<unsigned char>(zhong[0]), 0},
-                                                              {TVocalis::VM_SPEAKBYTE, static_cast<unsigned char>(zhong[1]), 0},
-                                                              {TVocalis::VM_SPEAKBYTE, '1', 0},
-                                                              {TVocalis::WM_DESTROY, 0, 0}}));
+    EXPECT_EQ(received,
+              (std::vector<platform::PostedMessage>{{TVocalis::VM_SPEAKBYTE, static_cast<unsigned char>(zhong[0]), 0},
+                                                    {TVocalis::VM_SPEAKBYTE, static_cast<unsigned char>(zhong[1]), 0},
+                                                    {TVocalis::VM_SPEAKBYTE, '1', 0},
+                                                    {TVocalis::WM_DESTROY, 0, 0}}));
     panel.Close();
     std::filesystem::remove_all(runtime);
 }

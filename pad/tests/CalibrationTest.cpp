@@ -48,23 +48,23 @@ TEST_F(CalibrationFile, WrittenRecordReadsBack) {
     EXPECT_EQ(c.Right, 1400);
     EXPECT_EQ(c.Bottom, 1350);
     EXPECT_EQ(c.LayoutType, 'Q');
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temporary left
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1); // no temporary left
 }
 
 TEST_F(CalibrationFile, InvalidRecordsReadAsMissing) {
     const char* texts[] = {
-        "[Calibration]\nLeft=500\nTop=300\nRight=500\nBottom=1300\nLayoutType=M\n",  // not ordered
+        "[Calibration]\nLeft=500\nTop=300\nRight=500\nBottom=1300\nLayoutType=M\n", // not ordered
         "[Calibration]\nLeft=100\nTop=1300\nRight=500\nBottom=300\nLayoutType=M\n",
         "[Calibration]\nLeft=100\nTop=300\nRight=1300\nLayoutType=M\n",              // a bound missing
-        "[Calibration]\nLeft=100\nTop=300\nRight=13x0\nBottom=1300\nLayoutType=M\n",  // not a number
+        "[Calibration]\nLeft=100\nTop=300\nRight=13x0\nBottom=1300\nLayoutType=M\n", // not a number
         "[Calibration]\nLeft=100\nTop=300\nRight=99999999999\nBottom=1300\nLayoutType=M\n",
-        "[Calibration]\nLeft=-2000000000\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",  // not a tablet value
-        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\n",                 // no layout
-        "[Calibration]\nLeft=100\nTop=300\nRight=65535\nBottom=1300\nLayoutType=M\n",  // beyond what is mapped
+        "[Calibration]\nLeft=-2000000000\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n", // not a tablet value
+        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\n",                       // no layout
+        "[Calibration]\nLeft=100\nTop=300\nRight=65535\nBottom=1300\nLayoutType=M\n",        // beyond what is mapped
         "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1501\nLayoutType=M\n",
-        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=X\n",  // no such layout
+        "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=X\n", // no such layout
         "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=-\n",
-        "[Other]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n",         // wrong section
+        "[Other]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n", // wrong section
         "\x01\x02\xff garbage",
     };
     for (const char* text : texts) {
@@ -98,15 +98,15 @@ TEST_F(CalibrationFile, ReadsTheRecordByTheSharedIniRules) {
     const std::string rest = "Top=300\nRight=1300\nBottom=1300\nLayoutType=M\n";
     const struct {
         std::string text;
-        std::optional<int> left;  // nothing: the record reads as missing
+        std::optional<int> left; // nothing: the record reads as missing
     } cases[] = {
         {"[Calibration]\nLeft=100\n" + rest, 100},
-        {"[Calibration]\nLeft=100\nLeft=120\n" + rest, 100},            // the first key wins
-        {"[calibration]\nleft=100\n" + rest, 100},                       // was missing: case
-        {"[ Calibration ] ; by hand\nLeft=100\n" + rest, 100},           // was missing
-        {"\xEF\xBB\xBF[Calibration]\r\nLeft=100\r\n" + rest, 100},     // was missing: the mark
-        {"[Calibration]\n" + rest + "[Broken\nLeft=100\n", 100},        // was missing: "[" line
-        {"[Calibration]\nLeft=100\n[Calibration]\n" + rest, std::nullopt},  // was merged
+        {"[Calibration]\nLeft=100\nLeft=120\n" + rest, 100},               // the first key wins
+        {"[calibration]\nleft=100\n" + rest, 100},                         // was missing: case
+        {"[ Calibration ] ; by hand\nLeft=100\n" + rest, 100},             // was missing
+        {"\xEF\xBB\xBF[Calibration]\r\nLeft=100\r\n" + rest, 100},         // was missing: the mark
+        {"[Calibration]\n" + rest + "[Broken\nLeft=100\n", 100},           // was missing: "[" line
+        {"[Calibration]\nLeft=100\n[Calibration]\n" + rest, std::nullopt}, // was merged
         {"Left=100\n[Calibration]\n" + rest, std::nullopt},
         {"[Calibration]\n;Left=100\n" + rest, std::nullopt},
     };
@@ -128,14 +128,15 @@ TEST_F(CalibrationFile, WriteCreatesTheFolderAndFailsWhereNoneCanBe) {
 TEST_F(CalibrationFile, WithoutAFolderTheUsersRecordWinsOverTheShippedOne) {
     const std::string config = Folder() + "config/", program = Folder() + "program/";
     fs::create_directories(program);
-    std::ofstream(program + kCalibrationFileName) << "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n";
+    std::ofstream(program + kCalibrationFileName)
+        << "[Calibration]\nLeft=100\nTop=300\nRight=1300\nBottom=1300\nLayoutType=M\n";
     setenv("SCRIBO_CONFIG_HOME", config.c_str(), 1);
     setenv("SCRIBO_HOME", program.c_str(), 1);
-    EXPECT_EQ(ReadCalibration().Left, 100);  // the shipped default
+    EXPECT_EQ(ReadCalibration().Left, 100); // the shipped default
     ASSERT_TRUE(WriteCalibration({120, 300, 1400, 1350, 'Q', false}));
     EXPECT_TRUE(fs::exists(config + kCalibrationFileName));
     EXPECT_EQ(ReadCalibration().Left, 120);
-    EXPECT_EQ(ReadCalibration(program).Left, 100);  // the program folder is never written
+    EXPECT_EQ(ReadCalibration(program).Left, 100); // the program folder is never written
 }
 
 struct MapCase {

@@ -94,7 +94,7 @@ TEST(PadController, UnknownDevicesAndASecondTabletAreIgnored) {
     EXPECT_EQ(second.readyReads, 0) << "not even opened";
     EXPECT_EQ(rig.pad->GetIdString(), "4b4_fef3 Pad");
 
-    rig.hid->Unplug(second);  // not ours: nothing happens
+    rig.hid->Unplug(second); // not ours: nothing happens
     EXPECT_TRUE(rig.pad->Attached());
 }
 
@@ -107,7 +107,7 @@ TEST(PadController, DeviceThatCannotBeClaimedLeavesTheControllerDetached) {
     EXPECT_EQ(rig.attach, std::vector<bool>{false});
 
     rig.hid->refuseCheckOut = false;
-    rig.Plug(Fef3());  // the next device change tries again
+    rig.Plug(Fef3()); // the next device change tries again
     EXPECT_TRUE(rig.pad->Attached());
 }
 
@@ -181,7 +181,7 @@ TEST(PadController, PointsArriveOneReportLateWithPenUpAndWithoutStraySamples) {
 TEST(PadController, StateCodesCombineTabletKeysAndReportOneAuxKey) {
     struct Case {
         const char* name;
-        std::uint8_t keys, aux;  // 6370 report bytes 4 and 5
+        std::uint8_t keys, aux; // 6370 report bytes 4 and 5
         int state;
     };
     const Case steps[] = {
@@ -216,12 +216,12 @@ TEST(PadController, ReattachedTabletStartsWithThePenAwayAndNoKeyHeld) {
     Rig rig;
     auto& first = rig.Plug(Fef3());
     rig.hid->Report(first, Plain(10, 20, 0x01));
-    rig.hid->Report(first, Plain(30, 40, 0x01));  // unplugged with the pen down and delete held
+    rig.hid->Report(first, Plain(30, 40, 0x01)); // unplugged with the pen down and delete held
     rig.hid->Unplug(first);
     auto& second = rig.Plug(Fef3());
     rig.points.clear();
     rig.hid->Report(second, Plain(0, 0));
-    rig.hid->Report(second, Plain(50, 60));  // a lone sample after the re-plug is still filtered
+    rig.hid->Report(second, Plain(50, 60)); // a lone sample after the re-plug is still filtered
     rig.hid->Report(second, Plain(0, 0));
     EXPECT_EQ(rig.points, (std::vector<Point>{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}));
 }
@@ -231,20 +231,25 @@ TEST(PadController, ReportsOfTheWrongLengthOrIdAreRefusedAndCounted) {
     auto& tablet = rig.Plug(Tablet6370(false));
     auto* model = static_cast<TPad_8f2_6370*>(rig.pad->Models()[0].get());
     auto send = [&](int x, int y, std::uint8_t keys, std::size_t size = 7, std::uint8_t id = 1) {
-        std::vector<std::uint8_t> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
-                                    static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), keys, 0, 0};
+        std::vector<std::uint8_t> r{static_cast<std::uint8_t>(x),
+                                    static_cast<std::uint8_t>(x >> 8),
+                                    static_cast<std::uint8_t>(y),
+                                    static_cast<std::uint8_t>(y >> 8),
+                                    keys,
+                                    0,
+                                    0};
         firmware6370::Scramble(r, model->Mask);
         r.resize(size, 0x5C);
         rig.hid->Report(tablet, r, id);
     };
     send(300, 400, 0);
     send(301, 401, 0);
-    for (int i = 0; i < 3; ++i) send(0, 0, 0, 1);  // one-byte reports, once decoded over the last good one
+    for (int i = 0; i < 3; ++i) send(0, 0, 0, 1); // one-byte reports, once decoded over the last good one
     send(302, 402, 0, 5);
     send(302, 402, 0, 12);
-    send(900, 900, 0x01, 7, 3);  // another report id
+    send(900, 900, 0x01, 7, 3); // another report id
     EXPECT_EQ(rig.pad->RefusedReports(), 6);
-    send(302, 402, 0, 7, 0);  // a device without report ids
+    send(302, 402, 0, 7, 0); // a device without report ids
     send(0, 0, 0);
     EXPECT_EQ(rig.points, (std::vector<Point>{{0, 0, 0}, {300, 400, 0}, {301, 401, 0}, {302, 402, 0}, {0, 0, 0}}));
 }
@@ -255,7 +260,7 @@ TEST(PadController, ReportsAreIgnoredWithoutPointHandlerOrWhenEmpty) {
     rig.hid->Report(tablet, {});
     EXPECT_TRUE(rig.points.empty());
     rig.pad->OnPoint = nullptr;
-    rig.hid->Report(tablet, Plain(10, 20));  // not even decoded, so it leaves no previous point
+    rig.hid->Report(tablet, Plain(10, 20)); // not even decoded, so it leaves no previous point
     rig.pad->OnPoint = [&](TPadController&, int x, int y, int s) { rig.points.push_back({x, y, s}); };
     rig.hid->Report(tablet, Plain(0, 0));
     EXPECT_EQ(rig.points, (std::vector<Point>{{0, 0, 0}}));
@@ -266,8 +271,13 @@ TEST(PadController, Scrambled6370ReportsArriveMappedByTheTablet) {
     auto& tablet = rig.Plug(Tablet6370(true));
     auto* model = static_cast<TPad_8f2_6370*>(rig.pad->Models()[0].get());
     auto report = [&](int x, int y) {
-        std::vector<std::uint8_t> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
-                                    static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), 0, 0, 0};
+        std::vector<std::uint8_t> r{static_cast<std::uint8_t>(x),
+                                    static_cast<std::uint8_t>(x >> 8),
+                                    static_cast<std::uint8_t>(y),
+                                    static_cast<std::uint8_t>(y >> 8),
+                                    0,
+                                    0,
+                                    0};
         firmware6370::Scramble(r, model->Mask);
         rig.hid->Report(tablet, r);
     };

@@ -43,7 +43,12 @@ TEST(Pad6370, MemoryReadRetriesEachStepOnceAndAsksAThirdTimeWhenAnswersDisagree)
         {"request retried", {1}, {}, {}, true, cat({req, pause, req, pause, get, pause, req, pause, get})},
         {"request fails twice", {1, 2}, {}, {}, false, cat({req, pause, req})},
         {"answer retried", {}, {1}, {}, true, cat({req, pause, get, pause, get, pause, req, pause, get})},
-        {"second answer fails twice", {}, {2, 3}, {}, false, cat({req, pause, get, pause, req, pause, get, pause, get})},
+        {"second answer fails twice",
+         {},
+         {2, 3},
+         {},
+         false,
+         cat({req, pause, get, pause, req, pause, get, pause, get})},
         {"disagreeing answers", {}, {}, {1}, true, cat({req, pause, get, pause, req, pause, get, req, pause, get})},
         {"third exchange has no retry", {3}, {}, {1}, false, cat({req, pause, get, pause, req, pause, get, req})},
     };
@@ -103,7 +108,7 @@ TEST(Pad6370, StoredAreaIsUsedOnlyWhenSetAndAtLeastHundredUnitsWide) {
 TEST(Pad6370, FailedMemoryReadMeansNoStoredArea) {
     Model6370 m;
     m.tablet.SetArea(100, 100, 1000, 1000);
-    m.tablet.failingSets = {3, 4};  // the second read's first request and its retry
+    m.tablet.failingSets = {3, 4}; // the second read's first request and its retry
     m.model.Open();
     EXPECT_FALSE(m.model.SelfMapping);
     EXPECT_EQ(m.model.GetId(), "Stop");
@@ -138,7 +143,7 @@ TEST(Pad6370, ReopeningForgetsTheEarlierSession) {
     m.tablet.SetArea(100, 100, 1000, 1000);
     m.model.Open();
     ASSERT_TRUE(m.model.SelfMapping);
-    m.tablet.readyFromRead = 0;  // the next tablet never gets ready
+    m.tablet.readyFromRead = 0; // the next tablet never gets ready
     m.tablet.readyReads = 0;
     m.model.Open();
     EXPECT_FALSE(m.model.SelfMapping);
@@ -157,8 +162,12 @@ TEST(Pad6370, FailedSeedKeepsTheMaskTheTabletStillUses) {
 
 // A report as the tablet sends it: coordinates, key bytes, scrambled with the mask.
 std::array<std::uint8_t, 12> TabletReport(int x, int y, std::uint8_t keys, std::uint8_t aux, std::uint8_t mask) {
-    std::array<std::uint8_t, 12> r{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
-                                   static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(y >> 8), keys, aux};
+    std::array<std::uint8_t, 12> r{static_cast<std::uint8_t>(x),
+                                   static_cast<std::uint8_t>(x >> 8),
+                                   static_cast<std::uint8_t>(y),
+                                   static_cast<std::uint8_t>(y >> 8),
+                                   keys,
+                                   aux};
     firmware6370::Scramble(r, mask);
     return r;
 }
@@ -202,7 +211,8 @@ TEST(Pad6370, DecodesScrambledReportsAndMapsWithTheStoredArea) {
 // with 0x5A; byte i of a report flips the bits of the mask that its position constant keeps), so
 // that a change of either constant or of the rule cannot go unnoticed.
 TEST(Pad6370, ScramblingMatchesHandWorkedVectors) {
-    const std::pair<std::uint8_t, std::uint8_t> seedToMask[] = {{0x01, 0x4A}, {0x12, 0x7B}, {0x80, 0x52}, {0xA5, 0x00}, {0xFE, 0xB5}};
+    const std::pair<std::uint8_t, std::uint8_t> seedToMask[] = {
+        {0x01, 0x4A}, {0x12, 0x7B}, {0x80, 0x52}, {0xA5, 0x00}, {0xFE, 0xB5}};
     for (auto [seed, mask] : seedToMask) EXPECT_EQ(firmware6370::MaskFromSeed(seed), mask) << int(seed);
 
     struct Case {

@@ -140,12 +140,12 @@ TEST_F(PositioningWizardTest, TestPageLightsThePanelOfTheTappedKey) {
 
     struct Tap {
         RawPoint at;
-        int lit;  // -1: none
+        int lit; // -1: none
     } taps[] = {
-        {RawOf(96, 896), 0},    // "，"
-        {RawOf(950, 980), 12},  // "→"
-        {RawOf(80, 40), -1},    // the pen/mouse key has no panel
-        {RawOf(500, 500), -1},  // the writing field
+        {RawOf(96, 896), 0},   // "，"
+        {RawOf(950, 980), 12}, // "→"
+        {RawOf(80, 40), -1},   // the pen/mouse key has no panel
+        {RawOf(500, 500), -1}, // the writing field
     };
     for (const Tap& tap : taps) {
         SCOPED_TRACE(tap.lit);
@@ -267,7 +267,7 @@ TEST_F(PositioningWizardTest, DotsThatSpanNoAreaLeaveNothingToStore) {
 
 TEST_F(PositioningWizardTest, AMissingKeyFileIsShownAndLocatingDoesNotStart) {
     wizard_.reset();
-    Create(ConfigFolder());  // no Setting.dat there
+    Create(ConfigFolder()); // no Setting.dat there
     FakeHidDevice& tablet = Plug(kPad_8f2_6370);
     wizard_->TypeSelectBtnClick();
     ASSERT_EQ(errors_.size(), 1u);

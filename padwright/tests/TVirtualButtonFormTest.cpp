@@ -28,8 +28,7 @@ protected:
         form_->show();
     }
 
-    template <class T>
-    T* Find(const char* name) {
+    template <class T> T* Find(const char* name) {
         T* w = form_->findChild<T*>(name);
         EXPECT_NE(w, nullptr) << name;
         return w;
@@ -53,7 +52,7 @@ TEST_F(VirtualButtonFormTest, PagesFollowTheWizardOnlyAndConfirmWaitsForTheTestP
     EXPECT_FALSE(Find<QPushButton>("BackTypeSelectBtn")->isEnabled());
     EXPECT_EQ(Find<QLabel>("SerPanel")->text(), "请插入手写板");
 
-    Find<QTabWidget>("suiPageControl1")->setCurrentIndex(2);  // the user clicks another tab
+    Find<QTabWidget>("suiPageControl1")->setCurrentIndex(2); // the user clicks another tab
     EXPECT_EQ(Page(), 0);
 
     Click("TypeSelectBtn");
@@ -92,7 +91,7 @@ TEST_F(VirtualButtonFormTest, NetworkTabletFromTypeToTestPageAndStored) {
     EXPECT_FALSE(Panel(14)->isVisible());
     EXPECT_FALSE(Panel(15)->isVisible());
 
-    Hold(tablet, RawOf(88, 980), 3);  // the comma key of layout Q
+    Hold(tablet, RawOf(88, 980), 3); // the comma key of layout Q
     EXPECT_TRUE(PanelIsRed(0));
     EXPECT_FALSE(PanelIsRed(1));
     Lift(tablet);

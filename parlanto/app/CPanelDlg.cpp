@@ -19,10 +19,26 @@ namespace scribo {
 namespace {
 
 enum Command {
-    CmdSettings = 32771, CmdKB = 32772, CmdMSPY = 32773, CmdAfter = 32774, CmdReadClipboard = 32775,
-    CmdReadEdit = 32776, CmdLargeIcons = 32777, CmdSmallIcons = 32778, CmdAutoPos = 32779, CmdTPAfter = 32780,
-    CmdPrompt = 32781, CmdLibSettings = 32782, CmdDirectX = 32783, CmdTrayIcon = 32784, CmdReadFile = 32785,
-    CmdCaptionIcons = 32786, CmdRead = 32787, CmdPause = 32788, CmdAbout = 57664, CmdExit = 57665,
+    CmdSettings = 32771,
+    CmdKB = 32772,
+    CmdMSPY = 32773,
+    CmdAfter = 32774,
+    CmdReadClipboard = 32775,
+    CmdReadEdit = 32776,
+    CmdLargeIcons = 32777,
+    CmdSmallIcons = 32778,
+    CmdAutoPos = 32779,
+    CmdTPAfter = 32780,
+    CmdPrompt = 32781,
+    CmdLibSettings = 32782,
+    CmdDirectX = 32783,
+    CmdTrayIcon = 32784,
+    CmdReadFile = 32785,
+    CmdCaptionIcons = 32786,
+    CmdRead = 32787,
+    CmdPause = 32788,
+    CmdAbout = 57664,
+    CmdExit = 57665,
 };
 
 // The popup menu as data: a caption opens a sub-menu until the next top-level item; an empty
@@ -34,12 +50,25 @@ struct MenuItem {
 };
 constexpr MenuItem kPopup[] = {
     {0, "设置...", CmdSettings},
-    {0, "窗口", 0},       {1, "小图标", CmdSmallIcons}, {1, "大图标", CmdLargeIcons}, {1, "任务栏图标", CmdTrayIcon},
-    {1, "窗口嵌入图标", CmdCaptionIcons}, {1, "", 0}, {1, "自动定位", CmdAutoPos},
-    {0, "提示", 0},       {1, "英文字符", CmdKB}, {1, "微软双拚键位", CmdMSPY}, {1, "标准输入法上屏后", CmdAfter},
+    {0, "窗口", 0},
+    {1, "小图标", CmdSmallIcons},
+    {1, "大图标", CmdLargeIcons},
+    {1, "任务栏图标", CmdTrayIcon},
+    {1, "窗口嵌入图标", CmdCaptionIcons},
+    {1, "", 0},
+    {1, "自动定位", CmdAutoPos},
+    {0, "提示", 0},
+    {1, "英文字符", CmdKB},
+    {1, "微软双拚键位", CmdMSPY},
+    {1, "标准输入法上屏后", CmdAfter},
     {1, "第三方输入法上屏后", CmdTPAfter},
-    {0, "朗读", 0},       {1, "剪贴版", CmdReadClipboard}, {1, "文件", CmdReadFile}, {1, "编辑窗口", CmdReadEdit},
-    {0, "声音", 0},       {1, "语音库设置", CmdLibSettings}, {1, "高级语音合成", CmdDirectX},
+    {0, "朗读", 0},
+    {1, "剪贴版", CmdReadClipboard},
+    {1, "文件", CmdReadFile},
+    {1, "编辑窗口", CmdReadEdit},
+    {0, "声音", 0},
+    {1, "语音库设置", CmdLibSettings},
+    {1, "高级语音合成", CmdDirectX},
     {0, "", 0},
     {0, "关于...", CmdAbout},
     {0, "退出", CmdExit},
@@ -106,7 +135,8 @@ CPanelDlg::CPanelDlg(VoiceSettings& settings, PanelState& state, ThreadPoster po
     }
     trayMenu_ = new QMenu(this);
     trayMenu_->setObjectName("TrayMenu");
-    const std::pair<const char*, int> trayItems[] = {{"提示", CmdPrompt}, {"朗读", CmdRead}, {"", 0}, {"暂停", CmdPause}};
+    const std::pair<const char*, int> trayItems[] = {
+        {"提示", CmdPrompt}, {"朗读", CmdRead}, {"", 0}, {"暂停", CmdPause}};
     for (const auto& [text, trayCommand] : trayItems) {
         const int command = trayCommand;
         if (command == 0) {
@@ -149,9 +179,12 @@ void CPanelDlg::SetPanelType(int type) {
             tray_ = new QSystemTrayIcon(TrayIcon(), this);
             tray_->setToolTip(QStringLiteral("即时语音提示&校对软件 Vocalis"));
             connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) ShowTrayMenu();
-                else if (reason == QSystemTrayIcon::DoubleClick) RunCommand(CmdSettings);
-                else if (reason == QSystemTrayIcon::Context) ShowPopup(QCursor::pos());
+                if (reason == QSystemTrayIcon::Trigger)
+                    ShowTrayMenu();
+                else if (reason == QSystemTrayIcon::DoubleClick)
+                    RunCommand(CmdSettings);
+                else if (reason == QSystemTrayIcon::Context)
+                    ShowPopup(QCursor::pos());
             });
         }
         tray_->show();
@@ -357,8 +390,7 @@ bool CPanelDlg::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         const int cell = help->pos().x() / cellSize_;
-        QToolTip::showText(help->globalPos(), CellTip(cell), this,
-                           QRect(cell * cellSize_, 0, cellSize_, cellSize_));
+        QToolTip::showText(help->globalPos(), CellTip(cell), this, QRect(cell * cellSize_, 0, cellSize_, cellSize_));
         return true;
     }
     return QWidget::event(e);

@@ -44,24 +44,30 @@ void CReadDlg::Load(const std::string& text) {
 }
 
 void CReadDlg::ShowReadWindow() {
-    QMetaObject::invokeMethod(this, [this] {
-        show();
-        raise();
-        activateWindow();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            show();
+            raise();
+            activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 void CReadDlg::ShowReadPosition(std::size_t from, std::size_t to, int percent) {
     // Positions are bytes of the GBK text; the edit counts characters.
     const auto chars = [this](std::size_t bytes) {
-        return static_cast<int>(QString::fromStdString(platform::GbkToUtf8(std::string_view(text_).substr(0, bytes))).size());
+        return static_cast<int>(
+            QString::fromStdString(platform::GbkToUtf8(std::string_view(text_).substr(0, bytes))).size());
     };
     const int f = chars(from), t = chars(to);
-    QMetaObject::invokeMethod(this, [this, f, t, percent] { Select(f, t, percent); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, f, t, percent] { Select(f, t, percent); }, Qt::QueuedConnection);
 }
 
 void CReadDlg::HideReadWindow() {
-    QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { hide(); }, Qt::QueuedConnection);
 }
 
 void CReadDlg::Select(int from, int to, int percent) {

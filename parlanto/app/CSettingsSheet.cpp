@@ -52,8 +52,7 @@ QSlider* SpeedSlider(QWidget* page, int speed) {
 }
 
 // Notes, taken when OK is pressed, of what to write back from a page that was shown.
-template <typename Fn>
-void OnAccept(QDialog* sheet, QWidget* page, Fn write) {
+template <typename Fn> void OnAccept(QDialog* sheet, QWidget* page, Fn write) {
     QObject::connect(sheet, &QDialog::accepted, page, [page, write] {
         if (page->property("shown").toBool()) write();
     });
@@ -134,8 +133,12 @@ QWidget* CSettingsSheet::RemindPage() {
     auto* filter = Check(page, "c1005", "过滤连续按键 （当按住某键不松手时只读一次）", settings_.RemindFilter);
     auto* warning = Check(page, "c1010", "无读音字报警 （对语音库中没有的读音报警）", settings_.RemindWarning);
     // Prompting after the standard and after another input method exclude each other.
-    connect(after, &QCheckBox::toggled, tpAfter, [tpAfter](bool on) { if (on) tpAfter->setChecked(false); });
-    connect(tpAfter, &QCheckBox::toggled, after, [after](bool on) { if (on) after->setChecked(false); });
+    connect(after, &QCheckBox::toggled, tpAfter, [tpAfter](bool on) {
+        if (on) tpAfter->setChecked(false);
+    });
+    connect(tpAfter, &QCheckBox::toggled, after, [after](bool on) {
+        if (on) after->setChecked(false);
+    });
     OnAccept(this, page, [=, this] {
         settings_.RemindSpeed = speed->value();
         settings_.RemindKB = kb->isChecked();
@@ -161,7 +164,10 @@ QWidget* CSettingsSheet::ReadPage() {
     auto* warning = Check(page, "c1010", "无读音字报警", settings_.ReadWarning);
     OnAccept(this, page, [=, this] {
         settings_.ReadSpeed = speed->value();
-        settings_.ReadSource = clipboard->isChecked() ? 0 : file->isChecked() ? 1 : edit->isChecked() ? 2 : settings_.ReadSource.load();
+        settings_.ReadSource = clipboard->isChecked() ? 0
+                               : file->isChecked()    ? 1
+                               : edit->isChecked()    ? 2
+                                                      : settings_.ReadSource.load();
         settings_.ReadFastSym = fastSym->isChecked();
         settings_.ReadFilter = filter->isChecked();
         settings_.ReadWarning = warning->isChecked();
@@ -175,7 +181,8 @@ QWidget* CSettingsSheet::LibPage() {
     libraries_ = ScanVoiceLibraries(programFolder_);
     auto* list = new QTableWidget(static_cast<int>(libraries_.size()), 4, page);
     list->setObjectName("l1015");
-    list->setHorizontalHeaderLabels({QStringLiteral("文件名"), QStringLiteral("语言"), QStringLiteral("类型"), QStringLiteral("音质")});
+    list->setHorizontalHeaderLabels(
+        {QStringLiteral("文件名"), QStringLiteral("语言"), QStringLiteral("类型"), QStringLiteral("音质")});
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -183,27 +190,33 @@ QWidget* CSettingsSheet::LibPage() {
     list->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < static_cast<int>(libraries_.size()); ++row) {
         const auto& lib = libraries_[static_cast<std::size_t>(row)];
-        std::string folder = lib.Folder.rfind(programFolder_, 0) == 0 ? lib.Folder.substr(programFolder_.size()) : lib.Folder;
+        std::string folder =
+            lib.Folder.rfind(programFolder_, 0) == 0 ? lib.Folder.substr(programFolder_.size()) : lib.Folder;
         // Windows locale identifiers of the voices: 2052 is Chinese (PRC).
-        const QString language = lib.Language == 2052 ? QLocale(QLocale::Chinese, QLocale::China).nativeLanguageName() : QString();
+        const QString language =
+            lib.Language == 2052 ? QLocale(QLocale::Chinese, QLocale::China).nativeLanguageName() : QString();
         const QString cells[] = {QString::fromStdString(folder + lib.FileName), language,
                                  lib.VoiceType == 0 ? QStringLiteral("男声") : QStringLiteral("女声"),
                                  QStringLiteral("%1 Hz").arg(lib.SampleRate)};
         for (int col = 0; col < 4; ++col) list->setItem(row, col, new QTableWidgetItem(cells[col]));
-        if (QString::fromStdString(lib.Path()).compare(QString::fromStdString(current_.Path()), Qt::CaseInsensitive) == 0)
+        if (QString::fromStdString(lib.Path()).compare(QString::fromStdString(current_.Path()), Qt::CaseInsensitive) ==
+            0)
             list->selectRow(row);
     }
     page->layout()->addWidget(list);
     auto selectedFolder = [this, list] {
         const int row = list->currentRow();
-        return row >= 0 && row < static_cast<int>(libraries_.size()) ? libraries_[static_cast<std::size_t>(row)].Folder : current_.Folder;
+        return row >= 0 && row < static_cast<int>(libraries_.size()) ? libraries_[static_cast<std::size_t>(row)].Folder
+                                                                     : current_.Folder;
     };
     auto* settingsButton = new QPushButton(QStringLiteral("设置"), page);
     settingsButton->setObjectName("b1010");
-    connect(settingsButton, &QPushButton::clicked, this, [=] { SpeechLibrary::ShowDialog(selectedFolder(), "SLShowSettings"); });
+    connect(settingsButton, &QPushButton::clicked, this,
+            [=] { SpeechLibrary::ShowDialog(selectedFolder(), "SLShowSettings"); });
     auto* aboutButton = new QPushButton(QStringLiteral("关于"), page);
     aboutButton->setObjectName("b1011");
-    connect(aboutButton, &QPushButton::clicked, this, [=] { SpeechLibrary::ShowDialog(selectedFolder(), "SLShowAbout"); });
+    connect(aboutButton, &QPushButton::clicked, this,
+            [=] { SpeechLibrary::ShowDialog(selectedFolder(), "SLShowAbout"); });
     page->layout()->addWidget(settingsButton);
     page->layout()->addWidget(aboutButton);
     OnAccept(this, page, [=, this] {
@@ -215,7 +228,8 @@ QWidget* CSettingsSheet::LibPage() {
         // was started with.
         current_.Folder = chosen.Folder;
         current_.FileName = chosen.FileName;
-        settings_.SoundPath = chosen.Folder.rfind(programFolder_, 0) == 0 ? chosen.Folder.substr(programFolder_.size()) : chosen.Folder;
+        settings_.SoundPath =
+            chosen.Folder.rfind(programFolder_, 0) == 0 ? chosen.Folder.substr(programFolder_.size()) : chosen.Folder;
         settings_.SoundName = chosen.FileName;
     });
     return page;

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
 
     auto chosen = ChooseVoice(settings, programFolder, voices);
     if (!chosen) {
-        QMessageBox::warning(nullptr, QString(), QStringLiteral("找不到语音库文件！\n请确认语音库文件与本软件在同一目录中！"));
+        QMessageBox::warning(nullptr, QString(),
+                             QStringLiteral("找不到语音库文件！\n请确认语音库文件与本软件在同一目录中！"));
         return 1;
     }
     VoiceLibInfo current = *chosen;
@@ -105,7 +106,8 @@ int main(int argc, char** argv) {
     platform::AlsaWaveOutput output;
     PanelState state;
     std::unique_ptr<CMsgThread> thread;
-    CPanelDlg panel(settings, state, [&](ThreadMessage m) { thread->Post(std::move(m)); }, ReadAloudText);
+    CPanelDlg panel(
+        settings, state, [&](ThreadMessage m) { thread->Post(std::move(m)); }, ReadAloudText);
     thread = std::make_unique<CMsgThread>(speech, output, settings,
                                           CMsgThread::Voice{current.SampleRate, current.DoubleByte}, &keyMap,
                                           panel.ReadWindow());
@@ -159,8 +161,7 @@ int main(int argc, char** argv) {
         termination = std::make_unique<QSocketNotifier>(terminations, QSocketNotifier::Read);
         QObject::connect(termination.get(), &QSocketNotifier::activated, &app, [&] {
             signalfd_siginfo info;
-            while (::read(terminations, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-            }
+            while (::read(terminations, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {}
             shutDown();
         });
     } else {
@@ -177,7 +178,12 @@ int main(int argc, char** argv) {
     // Keyboard prompts: every key typed anywhere goes to the double-pinyin prompt, which speaks a
     // syllable as soon as its two keys are typed (when that prompt is switched on).
     platform::X11KeyObserver keys;
-    if (!keys.Start({}, [&](int key) { thread->Post({VM_PINYINKEY, key, 0, {}}); }, &error))
+    if (!keys.Start(
+            {},
+            [&](int key) {
+                thread->Post({VM_PINYINKEY, key, 0, {}});
+            },
+            &error))
         platform::LogWarning("parlanto", "no keyboard prompts: " + error);
 
     const int rc = app.exec();

@@ -18,7 +18,8 @@ constexpr double kTailSeconds = 0.04;
 std::vector<std::int16_t>* g_collecting = nullptr;
 
 int Collect(short* wav, int count, espeak_EVENT*) {
-    if (wav != nullptr && count > 0 && g_collecting != nullptr) g_collecting->insert(g_collecting->end(), wav, wav + count);
+    if (wav != nullptr && count > 0 && g_collecting != nullptr)
+        g_collecting->insert(g_collecting->end(), wav, wav + count);
     return 0;
 }
 
@@ -91,7 +92,8 @@ std::vector<std::uint8_t> WarningTone(int sampleRate) {
         const int n = sampleRate * 70 / 1000;
         for (int i = 0; i < n; ++i) {
             const double envelope = std::min(1.0, std::min(i, n - i) / (sampleRate * 0.005));
-            out.push_back(static_cast<std::uint8_t>(128.0 + 60.0 * envelope * std::sin(2 * pi * freq * i / sampleRate)));
+            out.push_back(
+                static_cast<std::uint8_t>(128.0 + 60.0 * envelope * std::sin(2 * pi * freq * i / sampleRate)));
         }
     }
     return out;

@@ -39,20 +39,20 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName kKeyNames[] = {
-    {8, "退格"},   {9, "制表"},    {13, "回车"},   {27, "取消"},   {32, "空格"},   {33, "感叹号"},
-    {34, "引号"},  {35, "井号"},   {36, "美元"},   {37, "百分号"}, {38, "和号"},   {39, "单引号"},
-    {40, "左括号"}, {41, "右括号"}, {42, "星号"},   {43, "加号"},   {44, "逗号"},   {45, "减号"},
-    {46, "点"},    {47, "斜杠"},   {58, "冒号"},   {59, "分号"},   {60, "小于"},   {61, "等于"},
-    {62, "大于"},  {63, "问号"},   {64, "艾特"},   {91, "左方括号"}, {92, "反斜杠"}, {93, "右方括号"},
-    {94, "脱字符"}, {95, "下划线"}, {96, "反引号"}, {123, "左花括号"}, {124, "竖线"}, {125, "右花括号"},
+    {8, "退格"},     {9, "制表"},    {13, "回车"},   {27, "取消"},      {32, "空格"},   {33, "感叹号"},
+    {34, "引号"},    {35, "井号"},   {36, "美元"},   {37, "百分号"},    {38, "和号"},   {39, "单引号"},
+    {40, "左括号"},  {41, "右括号"}, {42, "星号"},   {43, "加号"},      {44, "逗号"},   {45, "减号"},
+    {46, "点"},      {47, "斜杠"},   {58, "冒号"},   {59, "分号"},      {60, "小于"},   {61, "等于"},
+    {62, "大于"},    {63, "问号"},   {64, "艾特"},   {91, "左方括号"},  {92, "反斜杠"}, {93, "右方括号"},
+    {94, "脱字符"},  {95, "下划线"}, {96, "反引号"}, {123, "左花括号"}, {124, "竖线"},  {125, "右花括号"},
     {126, "波浪号"},
 };
 
 // Full-width punctuation that Chinese text carries, spoken by name when typed.
 constexpr std::pair<const char*, const char*> kPunctuationNames[] = {
-    {"，", "逗号"}, {"。", "句号"}, {"、", "顿号"}, {"；", "分号"}, {"：", "冒号"}, {"？", "问号"},
-    {"！", "感叹号"}, {"“", "左引号"}, {"”", "右引号"}, {"（", "左括号"}, {"）", "右括号"}, {"《", "左书名号"},
-    {"》", "右书名号"}, {"…", "省略号"}, {"—", "破折号"},
+    {"，", "逗号"},   {"。", "句号"},     {"、", "顿号"},     {"；", "分号"},  {"：", "冒号"},
+    {"？", "问号"},   {"！", "感叹号"},   {"“", "左引号"},    {"”", "右引号"}, {"（", "左括号"},
+    {"）", "右括号"}, {"《", "左书名号"}, {"》", "右书名号"}, {"…", "省略号"}, {"—", "破折号"},
 };
 
 int Deliver(const std::vector<std::uint8_t>& sound, unsigned char* buffer) {
@@ -68,7 +68,8 @@ std::string SymbolPinyin(const std::string& symbol) {
     if (tone < '1' || tone > '5') return {};
     std::string syllable = symbol.substr(0, symbol.size() - 1);
     if (syllable.size() == 2) {
-        if (auto index = scribo::SyllableIndex(static_cast<unsigned char>(syllable[0]), static_cast<unsigned char>(syllable[1]))) {
+        if (auto index = scribo::SyllableIndex(static_cast<unsigned char>(syllable[0]),
+                                               static_cast<unsigned char>(syllable[1]))) {
             if (*index >= g_lib.syllables.size()) return {};
             syllable = g_lib.syllables[*index];
         }
@@ -161,13 +162,15 @@ __attribute__((visibility("default"))) int SLKB2Sym(std::int32_t, char*) { retur
 __attribute__((visibility("default"))) int SLChr2Sym(const char*, char*) { return 0; }
 
 __attribute__((visibility("default"))) void SLShowSettings() {
-    QMessageBox::information(nullptr, QStringLiteral("语音库设置"),
-                             QStringLiteral("此语音库没有可调的设置。\n语音：%1").arg(QString::fromStdString(g_lib.voiceName)));
+    QMessageBox::information(
+        nullptr, QStringLiteral("语音库设置"),
+        QStringLiteral("此语音库没有可调的设置。\n语音：%1").arg(QString::fromStdString(g_lib.voiceName)));
 }
 
 __attribute__((visibility("default"))) void SLShowAbout() {
-    QMessageBox::about(nullptr, QStringLiteral("关于语音库"),
-                       QStringLiteral("Scribo 语音库\n以 espeak-ng 合成普通话。\n%1").arg(QString::fromStdString(g_lib.path)));
+    QMessageBox::about(
+        nullptr, QStringLiteral("关于语音库"),
+        QStringLiteral("Scribo 语音库\n以 espeak-ng 合成普通话。\n%1").arg(QString::fromStdString(g_lib.path)));
 }
 
 } // extern "C"

@@ -48,7 +48,12 @@ TEST(CMsgThread, PairsPostedBytesIntoCharacters) {
     const Case cases[] = {
         {"double-byte character takes the second speed", {Byte(0xD6, 5), Byte(0xD0, 9)}, ITEM_CHARS, "\xD6\xD0", 9},
         {"ASCII byte is a key", {Byte('a', 3)}, ITEM_KEY, "a", 3},
-        {"lone lead byte joins the next ASCII byte", {Byte(0xD6), Byte('a')}, ITEM_CHARS, "\xD6" "a", 0},
+        {"lone lead byte joins the next ASCII byte",
+         {Byte(0xD6), Byte('a')},
+         ITEM_CHARS,
+         "\xD6"
+         "a",
+         0},
     };
     for (const auto& c : cases) {
         Fixture f;

@@ -25,8 +25,8 @@ struct Panel {
     std::unique_ptr<CPanelDlg> panel;
 
     Panel() {
-        panel = std::make_unique<CPanelDlg>(settings, state, [this](ThreadMessage m) { posted.push_back(m); },
-                                            [](int) { return std::string("ab"); });
+        panel = std::make_unique<CPanelDlg>(
+            settings, state, [this](ThreadMessage m) { posted.push_back(m); }, [](int) { return std::string("ab"); });
         panel->show();
     }
     // Presses at the centre of cell, moves the mouse by (dx, dy) and releases there.
@@ -68,7 +68,7 @@ TEST(CPanelDlg, CellsSwitchModesAndPause) {
     p.panel->ToggleCell(1);         // reading replaces prompting
     EXPECT_EQ(p.state.PromptOn, 0);
     EXPECT_EQ(p.state.ReadOn, 1);
-    p.panel->ToggleCell(1);         // and switching it off leaves no mode
+    p.panel->ToggleCell(1); // and switching it off leaves no mode
     p.panel->ToggleCell(2);
     p.panel->ToggleCell(2);
     ASSERT_EQ(p.posted.size(), 4u);

@@ -20,8 +20,8 @@ PinyinRules ShippedRules() {
 }
 
 std::string Spelled(const PinyinRules& rules, const char keys[2]) {
-    const auto pair = static_cast<std::uint16_t>(static_cast<unsigned char>(keys[0]) |
-                                                  (static_cast<unsigned char>(keys[1]) << 8));
+    const auto pair =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(keys[0]) | (static_cast<unsigned char>(keys[1]) << 8));
     auto it = rules.KeyPairs.find(pair);
     return it == rules.KeyPairs.end() ? "" : rules.Syllables[it->second];
 }
@@ -32,11 +32,11 @@ std::string Spelled(const PinyinRules& rules, const char keys[2]) {
 TEST(PinyinRules, KeyPairsSpellTheMicrosoftDoublePinyinSyllables) {
     const auto rules = ShippedRules();
     const std::pair<const char*, const char*> cases[] = {
-        {"xi", "xi"},     {"vd", "zhuang"}, {"id", "chuang"}, {"ud", "shuang"}, {"ld", "liang"},
-        {"x;", "xing"},   {"oa", "a"},      {"oj", "an"},     {"or", "er"},     {"ob", "ou"},
-        {"ly", "lv"},     {"lt", "lve"},    {"jt", "jue"},    {"go", "guo"},    {"lo", "luo"},
-        {"wa", "wa"},     {"gw", "gua"},    {"xw", "xia"},    {"js", "jiong"},  {"hs", "hong"},
-        {"yr", "yuan"},   {"vv", "zhui"},   {"gy", "guai"},   {"mq", "miu"},    {"sp", "sun"},
+        {"xi", "xi"},   {"vd", "zhuang"}, {"id", "chuang"}, {"ud", "shuang"}, {"ld", "liang"},
+        {"x;", "xing"}, {"oa", "a"},      {"oj", "an"},     {"or", "er"},     {"ob", "ou"},
+        {"ly", "lv"},   {"lt", "lve"},    {"jt", "jue"},    {"go", "guo"},    {"lo", "luo"},
+        {"wa", "wa"},   {"gw", "gua"},    {"xw", "xia"},    {"js", "jiong"},  {"hs", "hong"},
+        {"yr", "yuan"}, {"vv", "zhui"},   {"gy", "guai"},   {"mq", "miu"},    {"sp", "sun"},
     };
     for (const auto& [keys, syllable] : cases) EXPECT_EQ(Spelled(rules, keys), syllable) << keys;
     EXPECT_EQ(Spelled(rules, "bx"), "bie");

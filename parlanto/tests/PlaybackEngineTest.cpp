@@ -11,14 +11,14 @@ TEST(PlaybackEngine, CutPointScalesByGlobalThenItemSpeed) {
         int length, global, item, buffer, cut;
     };
     const Case cases[] = {
-        {1400, 0, 0, 4000, 1400},    // normal speed: the whole sound
-        {1400, 40, 0, 4000, 1000},   // 100/140
-        {1000, 150, 0, 4000, 400},   // 40 %
-        {1000, -50, 0, 4000, 1500},  // slower: waits into the silence behind it
-        {1000, 40, 40, 4000, 510},   // 1000*100/140 = 714, then 714*100/140 = 510
-        {-1000, 0, 0, 4000, 1000},   // a pause counts by its size
-        {3000, -50, 0, 4000, 4000},  // never beyond the buffer
-        {999, 0, 150, 4000, 399},    // truncated toward zero
+        {1400, 0, 0, 4000, 1400},   // normal speed: the whole sound
+        {1400, 40, 0, 4000, 1000},  // 100/140
+        {1000, 150, 0, 4000, 400},  // 40 %
+        {1000, -50, 0, 4000, 1500}, // slower: waits into the silence behind it
+        {1000, 40, 40, 4000, 510},  // 1000*100/140 = 714, then 714*100/140 = 510
+        {-1000, 0, 0, 4000, 1000},  // a pause counts by its size
+        {3000, -50, 0, 4000, 4000}, // never beyond the buffer
+        {999, 0, 150, 4000, 399},   // truncated toward zero
         // Speeds come from other programs' messages and the settings file: held to the scale.
         {1000, 2147483647, 0, 4000, 400},
         {1000, 0, 2147483647, 4000, 400},

@@ -50,9 +50,9 @@ fs::path UseWavFileAsDefaultDevice(const std::string& name) {
     fs::create_directories(folder);
     const fs::path wav = folder / (name + ".wav");
     fs::remove(wav);
-    std::ofstream(folder / "asound.conf") << "</usr/share/alsa/alsa.conf>\n"
-                                          << "pcm.!default { type file slave.pcm \"null\" file \"" << wav.string()
-                                          << "\" format \"wav\" }\n";
+    std::ofstream(folder / "asound.conf")
+        << "</usr/share/alsa/alsa.conf>\n"
+        << "pcm.!default { type file slave.pcm \"null\" file \"" << wav.string() << "\" format \"wav\" }\n";
     ::setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
     return wav;
 }
@@ -85,12 +85,15 @@ double Distance(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 // The stretches of sound in a recording, separated by at least gap bytes of silence.
-std::vector<std::pair<std::size_t, std::size_t>> Segments(const std::vector<std::uint8_t>& sound, std::size_t from, std::size_t gap) {
+std::vector<std::pair<std::size_t, std::size_t>> Segments(const std::vector<std::uint8_t>& sound, std::size_t from,
+                                                          std::size_t gap) {
     std::vector<std::pair<std::size_t, std::size_t>> segments;
     for (std::size_t i = from; i < sound.size(); ++i) {
         if (std::abs(sound[i] - 128) <= 2) continue;
-        if (segments.empty() || i - segments.back().second > gap) segments.push_back({i, i + 1});
-        else segments.back().second = i + 1;
+        if (segments.empty() || i - segments.back().second > gap)
+            segments.push_back({i, i + 1});
+        else
+            segments.back().second = i + 1;
     }
     return segments;
 }
@@ -173,7 +176,8 @@ TEST(SpeechThroughAlsa, PostedTextIsSpokenInOrderIntoTheDevice) {
     speech.Unload();
     ExpectZhongThenWen(wav, alone, voice.SampleRate);
 
-    if (const char* keep = std::getenv("PARLANTO_KEEP_WAV")) fs::copy_file(wav, keep, fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("PARLANTO_KEEP_WAV"))
+        fs::copy_file(wav, keep, fs::copy_options::overwrite_existing);
 }
 
 TEST(SpeechLibrary, SpeaksKeysCharactersAndKnownSymbolsOnly) {
@@ -232,7 +236,6 @@ TEST(SpeechThroughAlsa, NoDeviceIsReportedAsNoWaveOutput) {
     EXPECT_FALSE(output.Open(11025, &error));
     EXPECT_NE(error.find("parlanto_no_such_device"), std::string::npos);
 }
-
 
 // The voice program as Scribo meets it: a running Parlanto, and the voice client with the real
 // message channel posting to it.
@@ -349,7 +352,8 @@ TEST_F(ParlantoProcess, TextFromTheClientIsSpokenInOrderAndWmDestroyEndsTheProgr
     EXPECT_EQ(WaitForEnd(children_[0], std::chrono::seconds(10)), 0) << Log(0);
     EXPECT_FALSE(poster_.WindowExists(TVocalis::kPanelCaption)) << "the socket outlived the program";
     ExpectZhongThenWen(wav_, alone, voice.SampleRate);
-    if (const char* keep = std::getenv("PARLANTO_KEEP_WAV")) fs::copy_file(wav_, keep, fs::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("PARLANTO_KEEP_WAV"))
+        fs::copy_file(wav_, keep, fs::copy_options::overwrite_existing);
 }
 
 TEST_F(ParlantoProcess, TextOfTheLongestLengthPostedInOneBurstArrivesWhole) {

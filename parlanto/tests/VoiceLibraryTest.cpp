@@ -77,7 +77,7 @@ TEST(VoiceLibrary, HeaderIsCheckedBeforeUse) {
 
 TEST(VoiceLibrary, ScanListsEveryLibraryOfTheImmediateSubFoldersOnly) {
     TempFolder folder;
-    folder.Write("top.dat", Header(0, 11025));           // the program folder itself: not listed
+    folder.Write("top.dat", Header(0, 11025)); // the program folder itself: not listed
     folder.Write("a/one.dat", Header(0, 11025));
     folder.Write("a/two.dat", Header(1, 16000));
     folder.Write("a/readme.txt", "not a voice");

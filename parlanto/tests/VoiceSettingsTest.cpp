@@ -22,7 +22,8 @@ TEST(VoiceSettings, MissingFileGivesTheDefaults) {
 }
 
 TEST(VoiceSettings, SavedValuesComeBackAndBadValuesKeepTheDefault) {
-    const std::string path = std::filesystem::temp_directory_path() / ("parlanto-settings-" + std::to_string(::getpid()) + ".ini");
+    const std::string path =
+        std::filesystem::temp_directory_path() / ("parlanto-settings-" + std::to_string(::getpid()) + ".ini");
     VoiceSettings saved;
     saved.WindowType = 3;
     saved.ReadSpeed = -50;
@@ -60,14 +61,14 @@ TEST(VoiceSettings, ReadsTheFileByTheSharedIniRules) {
         {"[Remind]\nSpeed=55\n", 55, "male1-11.dat"},
         {"[Remind]\r\nSpeed=55\r\n", 55, "male1-11.dat"},
         {"[Remind]\n#Speed=55\n;Speed=56\n", 40, "male1-11.dat"},
-        {"[remind]\nSPEED=55\n", 55, "male1-11.dat"},                      // was 40: case
-        {"[Remind]\nSpeed = 55 \n", 55, "male1-11.dat"},                   // was 40: blanks
-        {"\xEF\xBB\xBF[Remind]\nSpeed=55\n", 55, "male1-11.dat"},          // was 40: the mark
-        {"[Remind] ; by hand\nSpeed=55\n", 55, "male1-11.dat"},            // was 40
+        {"[remind]\nSPEED=55\n", 55, "male1-11.dat"},                     // was 40: case
+        {"[Remind]\nSpeed = 55 \n", 55, "male1-11.dat"},                  // was 40: blanks
+        {"\xEF\xBB\xBF[Remind]\nSpeed=55\n", 55, "male1-11.dat"},         // was 40: the mark
+        {"[Remind] ; by hand\nSpeed=55\n", 55, "male1-11.dat"},           // was 40
         {"[Remind]\nSpeed=55\nSpeed=60\n", 55, "male1-11.dat"},           // was 60: last won
-        {"[Remind]\nSpeed=55\n[Remind]\nSpeed=60\n", 55, "male1-11.dat"},  // was 60
+        {"[Remind]\nSpeed=55\n[Remind]\nSpeed=60\n", 55, "male1-11.dat"}, // was 60
         {"[Remind]\n[Remind]\nSpeed=60\n", 40, "male1-11.dat"},           // was 60: merged
-        {"[Sound]\nName= female1-16.dat \n", 40, "female1-16.dat"},        // blanks were kept
+        {"[Sound]\nName= female1-16.dat \n", 40, "female1-16.dat"},       // blanks were kept
         {"[Sound]\nName=\n", 40, ""},
     };
     for (const auto& c : cases) {

@@ -50,11 +50,11 @@ TSignToolForm::TSignToolForm() {
     Label(this, "Label2", "〔选字键〕", QRect(16, 64, 65, 13), kKeyStyle);
     Label(this, "Label3", "〔切换键〕", QRect(93, 64, 65, 13), kKeyStyle);
     Label(this, "Label4", "〔删除键〕", QRect(169, 64, 65, 13), kKeyStyle);
-    QLabel* hint = Label(this, "Label1",
-                         "提示：\n  手写板上的按键直接对应以上三个按钮\n  请直接用手写板选择您需要的功能",
-                         QRect(8, 80, 235, 46),
-                         "color: teal; background: rgb(255, 255, 225); font-family: 'SimHei', 'Noto Sans CJK SC', "
-                         "sans-serif; font-size: 10px;");
+    QLabel* hint =
+        Label(this, "Label1", "提示：\n  手写板上的按键直接对应以上三个按钮\n  请直接用手写板选择您需要的功能",
+              QRect(8, 80, 235, 46),
+              "color: teal; background: rgb(255, 255, 225); font-family: 'SimHei', 'Noto Sans CJK SC', "
+              "sans-serif; font-size: 10px;");
     // Three lines of hint: a little taller than the caption row above it allows for in any CJK font.
     hint->setWordWrap(false);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -135,7 +135,7 @@ TEST_F(MouseOnX11, ATapClicksTheButtonUnderThePointer) {
 TEST_F(MouseOnX11, TapThenTouchAndMoveDragsTheSlider) {
     WarpPointerTo(slider_->mapToGlobal(QPoint(8, slider_->height() / 2)));
     Pen(500, 500);
-    Pen(0, 0);  // the tap holds the left button down a moment
+    Pen(0, 0); // the tap holds the left button down a moment
     Pen(505, 500);
     for (int x = 515; x <= 615; x += 10) Pen(x, 500);
     Pump(250);

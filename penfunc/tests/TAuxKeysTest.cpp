@@ -17,19 +17,18 @@ using scribo::testing::KeyFileFolder;
 
 namespace {
 
-constexpr const char* kKeys =
-    "[Aux_Key]\n"
-    "WEB_ADDRESS=example.org/start\r\n"
-    "A256=451\n"
-    "a258=476\n"  // names match without regard to case
-    "A260=477\n"
-    "A262=488\n"
-    "A264=484\n"
-    "A266=485\n"
-    "A268=486\n"
-    "A270=480\n"
-    "A272=474\n"
-    "A273=4x1\n";
+constexpr const char* kKeys = "[Aux_Key]\n"
+                              "WEB_ADDRESS=example.org/start\r\n"
+                              "A256=451\n"
+                              "a258=476\n" // names match without regard to case
+                              "A260=477\n"
+                              "A262=488\n"
+                              "A264=484\n"
+                              "A266=485\n"
+                              "A268=486\n"
+                              "A270=480\n"
+                              "A272=474\n"
+                              "A273=4x1\n";
 
 class AuxKeys : public ::testing::Test {
 protected:
@@ -53,15 +52,15 @@ TEST_F(AuxKeys, EachStateDoesWhatItsLineSays) {
         std::vector<std::string> done;
     };
     const Case cases[] = {
-        {256, {451}, {}},  // a space, executed by the root
-        {257, {}, {}},     // the release does nothing unless configured too
+        {256, {451}, {}}, // a space, executed by the root
+        {257, {}, {}},    // the release does nothing unless configured too
         {258, {}, {"open http://example.org/start"}},
         {260, {}, {"open mailto:"}},
         {262, {}, {"calculator"}},
         {270, {}, {"power off"}},
-        {272, {474}, {}},  // signature mode, whatever the mode
-        {32, {}, {}},      // the tablet keys are not ours
-        {256 | 512, {451}, {}},  // only the low nine bits of the state name the key
+        {272, {474}, {}},       // signature mode, whatever the mode
+        {32, {}, {}},           // the tablet keys are not ours
+        {256 | 512, {451}, {}}, // only the low nine bits of the state name the key
     };
     auto keys = Make(kKeys);
     for (const Case& c : cases) {
@@ -114,13 +113,15 @@ TEST_F(AuxKeys, AValueThatIsNoNumberIsReportedAndRunsNothing) {
 TEST_F(AuxKeys, ReadsTheKeyFileByTheSharedIniRules) {
     const struct {
         const char* text;
-        std::vector<int> raised;  // by auxiliary key 0 (state 256)
+        std::vector<int> raised; // by auxiliary key 0 (state 256)
     } cases[] = {
-        {"A256=451\n", {451}},                            // no section
-        {"[Other]\nA256=451\n[Aux_Key]\nA256=452\n", {451}},  // any section, first line wins
+        {"A256=451\n", {451}},                               // no section
+        {"[Other]\nA256=451\n[Aux_Key]\nA256=452\n", {451}}, // any section, first line wins
         {"[Aux_Key]\r\n a256 = 451 \r\n", {451}},
         {"[Aux_Key]\n;A256=451\n#A256=452\n", {}},
-        {"\xEF\xBB\xBF""A256=451\n", {451}},                  // was nothing: the mark
+        {"\xEF\xBB\xBF"
+         "A256=451\n",
+         {451}}, // was nothing: the mark
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -167,7 +168,7 @@ TEST(VolumeController, ChannelsFollowVolumeAndBalance) {
         SCOPED_TRACE(::testing::Message() << c.volume << " " << c.balance);
         FakeMixer mixer;
         TssVolumeController volume(mixer);
-        volume.SetVolume(1);  // first writes arm and change nothing
+        volume.SetVolume(1); // first writes arm and change nothing
         volume.SetBalance(1);
         EXPECT_EQ(mixer.Writes, 0);
         volume.SetVolume(c.volume);

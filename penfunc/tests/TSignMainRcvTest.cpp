@@ -13,8 +13,8 @@
 #include <vector>
 
 using namespace scribo;
-using platform::Size;
 using platform::kWhite;
+using platform::Size;
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST_F(SignatureMode, SendPutsTheInkWithItsMarginOnTheClipboardThenLeavesAndPast
     EXPECT_TRUE(windows.Tool->Send);
     windows.Log.clear();
 
-    sign.PutPoint(0, 0, 2);  // select pressed: nothing yet
+    sign.PutPoint(0, 0, 2); // select pressed: nothing yet
     EXPECT_EQ(clipboard.Count, 0);
     sign.PutPoint(0, 0, 4);
     EXPECT_EQ(raised, (std::vector<int>{cmSignExit, cmPaste}));
@@ -92,13 +92,13 @@ TEST_F(SignatureMode, LeadingPenUpsAreDroppedAndInnerOnesSeparateStrokes) {
 TEST_F(SignatureMode, TheTabletKeysActAsTheButtons) {
     Stroke({{300, 400}, {600, 500}});
     windows.Log.clear();
-    sign.PutPoint(0, 0, 32);  // switch pressed: a fresh signature at once
+    sign.PutPoint(0, 0, 32); // switch pressed: a fresh signature at once
     EXPECT_EQ(sign.BmpRcv().Points().Count(), 0);
     EXPECT_EQ(windows.Log, (std::vector<std::string>{"paint", "capture", "show surface", "paint", "show tool"}));
     sign.PutPoint(0, 0, 64);
     sign.PutPoint(0, 0, 8);
     EXPECT_TRUE(raised.empty());
-    sign.PutPoint(0, 0, 16);  // delete released: leave without a picture
+    sign.PutPoint(0, 0, 16); // delete released: leave without a picture
     EXPECT_EQ(raised, std::vector<int>{cmSignExit});
     EXPECT_EQ(clipboard.Count, 0);
 }
@@ -118,7 +118,7 @@ TEST_F(SignatureMode, SendWithoutAnyPictureLeavesWithoutPasting) {
 }
 
 TEST_F(SignatureMode, CodesFromKeysAndWindowsClimbUnlessTheyAreOurs) {
-    Stroke({{10, 10}, {20, 20}});  // the virtual key in the corner
+    Stroke({{10, 10}, {20, 20}}); // the virtual key in the corner
     windows.Tool->OnCommand(cmSignClear);
     windows.Surface->OnCommand(cmSignFocus);
     windows.Tool->OnCommand(cmSignExit);

@@ -54,12 +54,13 @@ TEST_F(MouseGestures, TheGestureTable) {
         Events events;
     };
     const Case cases[] = {
-        {"a move goes from the second point on", {At(100, 100), At(130, 120), At(150, 160), Up()},
+        {"a move goes from the second point on",
+         {At(100, 100), At(130, 120), At(150, 160), Up()},
          {"move 30,20", "move 20,40"}},
-        {"a tap presses the left button at pen-up and holds it", {At(100, 100), At(104, 103), Up(), Wait(219)},
+        {"a tap presses the left button at pen-up and holds it",
+         {At(100, 100), At(104, 103), Up(), Wait(219)},
          {"move 4,3", "buttons 2"}},
-        {"the release comes when the drag timer expires", {At(100, 100), Up(), Wait(220)},
-         {"buttons 2", "buttons 4"}},
+        {"the release comes when the drag timer expires", {At(100, 100), Up(), Wait(220)}, {"buttons 2", "buttons 4"}},
         {"a second tap within 80 units is a double click",
          {At(100, 100), Up(), Wait(100), At(180, 20), Up(), Wait(1000)},
          {"buttons 2", "buttons 4", "buttons 2", "buttons 4"}},
@@ -77,9 +78,9 @@ TEST_F(MouseGestures, TheGestureTable) {
          {"buttons 2", "buttons 4", "buttons 8", "buttons 16", "move 0,5", "buttons 4"}},
         {"a tap lasting until the tap timer expires is no click", {At(100, 100), Wait(200), Up(), Wait(1000)}, {}},
         {"a tap that wanders more than 10 units moves the pointer instead",
-         {At(100, 100), At(111, 100), Up(), Wait(1000)}, {"move 11,0"}},
-        {"select pressed and released is a click where the pointer is", {Key(2), Key(4)},
-         {"buttons 2", "buttons 4"}},
+         {At(100, 100), At(111, 100), Up(), Wait(1000)},
+         {"move 11,0"}},
+        {"select pressed and released is a click where the pointer is", {Key(2), Key(4)}, {"buttons 2", "buttons 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,13 +53,9 @@ void AlsaVolumeMixer::Refresh() {
     if (mixer_) snd_mixer_handle_events(mixer_);
 }
 
-long AlsaVolumeMixer::ToAlsa(int level) const {
-    return min_ + (max_ - min_) * static_cast<long>(level) / kMaxLevel;
-}
+long AlsaVolumeMixer::ToAlsa(int level) const { return min_ + (max_ - min_) * static_cast<long>(level) / kMaxLevel; }
 
-int AlsaVolumeMixer::FromAlsa(long value) const {
-    return static_cast<int>((value - min_) * kMaxLevel / (max_ - min_));
-}
+int AlsaVolumeMixer::FromAlsa(long value) const { return static_cast<int>((value - min_) * kMaxLevel / (max_ - min_)); }
 
 std::optional<StereoLevel> AlsaVolumeMixer::ReadVolume() {
     if (!element_) return std::nullopt;

@@ -69,14 +69,16 @@ void AlsaWaveOutput::WaitHeadDone() {
 }
 
 std::size_t AlsaWaveOutput::FramesDue() const {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     return static_cast<std::size_t>(elapsed.count() * sampleRate_ / 1000000);
 }
 
 std::size_t AlsaWaveOutput::PlayedFrames() {
     snd_pcm_sframes_t delay = 0;
     if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) delay = 0;
-    const std::size_t written = position_ > static_cast<std::size_t>(delay) ? position_ - static_cast<std::size_t>(delay) : 0;
+    const std::size_t written =
+        position_ > static_cast<std::size_t>(delay) ? position_ - static_cast<std::size_t>(delay) : 0;
     return std::min(written, FramesDue());
 }
 
@@ -102,7 +104,9 @@ void AlsaWaveOutput::WriterLoop() {
             const unsigned generation = generation_;
             lock.unlock();
             snd_pcm_sframes_t written = snd_pcm_writei(pcm_, chunk.data(), n);
-            if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0 ? static_cast<snd_pcm_sframes_t>(n) : 0;
+            if (written < 0)
+                written =
+                    snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0 ? static_cast<snd_pcm_sframes_t>(n) : 0;
             lock.lock();
             if (generation != generation_ || reset_) continue;
             position_ += static_cast<std::size_t>(written);

@@ -43,7 +43,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::uint8_t> sound_;
-    std::size_t position_ = 0;   // bytes of sound_ handed to the device
+    std::size_t position_ = 0; // bytes of sound_ handed to the device
     std::size_t head_ = 0;
     bool headDone_ = true;
     bool reset_ = false;

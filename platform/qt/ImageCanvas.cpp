@@ -103,7 +103,7 @@ void ImageCanvas::CopyRect(const Rect& dest, const Canvas& source, const Rect& s
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(target.Left, target.Top), piece);
     } else {
-        if (!from) return;  // stretching is only offered between images
+        if (!from) return; // stretching is only offered between images
         QPainter painter(&image_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -48,7 +48,7 @@ QString DefaultBrowserEntry() {
 } // namespace
 
 const std::vector<std::string>& QtDesktopActions::Calculators() {
-    static const std::vector<std::string> list{"gnome-calculator", "kcalc",  "mate-calc", "galculator",
+    static const std::vector<std::string> list{"gnome-calculator", "kcalc",       "mate-calc", "galculator",
                                                "qalculate-gtk",    "speedcrunch", "xcalc"};
     return list;
 }

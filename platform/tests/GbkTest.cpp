@@ -16,7 +16,7 @@ TEST(Gbk, LeadByteRange) {
 }
 
 TEST(Gbk, WalksMixedText) {
-    const std::string text = "a" + kZhongWen + "1\xD6";  // ends in a stray lead byte
+    const std::string text = "a" + kZhongWen + "1\xD6"; // ends in a stray lead byte
     EXPECT_EQ(CharCount(text), 5u);
     EXPECT_EQ(CharLength(text, 1), 2u);
     EXPECT_EQ(CharLength(text, text.size() - 1), 1u);
@@ -31,6 +31,6 @@ TEST(Gbk, RoundTripsThroughUtf8) {
 TEST(Gbk, BadBytesCostOneCharacter) {
     EXPECT_EQ(GbkToUtf8("x\xFF" + kZhongWen), "x\xEF\xBF\xBD中文");
     EXPECT_EQ(GbkToUtf8(kZhongWen + "\xD6"), "中文\xEF\xBF\xBD");
-    EXPECT_EQ(Utf8ToGbk("a\xE4\xB8z"), "a?z");   // truncated UTF-8 sequence
-    EXPECT_EQ(Utf8ToGbk("😀b"), "?b");           // no GBK counterpart
+    EXPECT_EQ(Utf8ToGbk("a\xE4\xB8z"), "a?z"); // truncated UTF-8 sequence
+    EXPECT_EQ(Utf8ToGbk("😀b"), "?b");          // no GBK counterpart
 }

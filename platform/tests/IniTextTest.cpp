@@ -9,23 +9,21 @@
 namespace scribo::platform {
 namespace {
 
-constexpr const char* kHandEdited =
-    "; my pen\r\n"
-    "[System Param]\r\n"
-    "PenWidth = 4\r\n"
-    "Unknown=kept\r\n"
-    "\r\n"
-    "[Work Area]\r\n"
-    "Top=150\r\n";
+constexpr const char* kHandEdited = "; my pen\r\n"
+                                    "[System Param]\r\n"
+                                    "PenWidth = 4\r\n"
+                                    "Unknown=kept\r\n"
+                                    "\r\n"
+                                    "[Work Area]\r\n"
+                                    "Top=150\r\n";
 
 TEST(IniText, ChangingOneKeyKeepsEveryOtherLineAndTheLineBreaks) {
     IniText ini = IniText::Parse(kHandEdited);
     ini.SetValue("system param", "penwidth", "7");
-    ini.SetValue("system param", "PenUpTime", "600");  // new key: before the blank separator
-    ini.SetValue("Sign Param", "SignShrinkScale", "3");  // new section: at the end
-    EXPECT_EQ(ini.Serialize(),
-              "; my pen\r\n[System Param]\r\nPenWidth=7\r\nUnknown=kept\r\nPenUpTime=600\r\n\r\n"
-              "[Work Area]\r\nTop=150\r\n\r\n[Sign Param]\r\nSignShrinkScale=3\r\n");
+    ini.SetValue("system param", "PenUpTime", "600");   // new key: before the blank separator
+    ini.SetValue("Sign Param", "SignShrinkScale", "3"); // new section: at the end
+    EXPECT_EQ(ini.Serialize(), "; my pen\r\n[System Param]\r\nPenWidth=7\r\nUnknown=kept\r\nPenUpTime=600\r\n\r\n"
+                               "[Work Area]\r\nTop=150\r\n\r\n[Sign Param]\r\nSignShrinkScale=3\r\n");
 }
 
 TEST(IniText, TextComesBackAsItWasRead) {
@@ -54,21 +52,21 @@ TEST(IniText, ReadsEveryFileByTheSameRules) {
     };
     const Case cases[] = {
         {"[s]\nk=v\n", "s", "k", "v"},
-        {"\xEF\xBB\xBF[s]\r\nk=v\r\n", "s", "k", "v"},      // byte order mark, CR LF
-        {"[s]\nk=v\r\n", "s", "k", "v"},                    // a CR in a file of LF lines
-        {"[s]\n\t k \f=\v v w \t\n", "s", "k", "v w"},    // any ASCII blank at either end
-        {"[s]\nk=\n", "s", "k", ""},                         // empty is not missing
-        {"[s]\nk=a=b\n", "s", "k", "a=b"},                   // split at the first '='
-        {"[s]\nk=v ; note\n", "s", "k", "v ; note"},         // comments are whole lines only
+        {"\xEF\xBB\xBF[s]\r\nk=v\r\n", "s", "k", "v"}, // byte order mark, CR LF
+        {"[s]\nk=v\r\n", "s", "k", "v"},               // a CR in a file of LF lines
+        {"[s]\n\t k \f=\v v w \t\n", "s", "k", "v w"}, // any ASCII blank at either end
+        {"[s]\nk=\n", "s", "k", ""},                   // empty is not missing
+        {"[s]\nk=a=b\n", "s", "k", "a=b"},             // split at the first '='
+        {"[s]\nk=v ; note\n", "s", "k", "v ; note"},   // comments are whole lines only
         {"[s]\n ;k=1\n#k=2\nk=3\n", "s", "k", "3"},
-        {"[S]\nK=v\n", "s", "k", "v"},                       // names ignore ASCII case
-        {"[ s ] ; note\nk=v\n", "s", "k", "v"},              // blanks and text around the name
-        {"[s]\nk=1\nk=2\n", "s", "k", "1"},                 // first key wins
-        {"[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "k", "1"},     // first section wins...
-        {"[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "j", std::nullopt},  // ...and is not merged
-        {"k=v\n[s]\n", "s", "k", std::nullopt},              // keys before any section
-        {"[s\nk=v\n", "s", "k", std::nullopt},               // no ']', no section
-        {"[s]\n[t\nk=v\n", "s", "k", "v"},                  // ...so the key stays in [s]
+        {"[S]\nK=v\n", "s", "k", "v"},                         // names ignore ASCII case
+        {"[ s ] ; note\nk=v\n", "s", "k", "v"},                // blanks and text around the name
+        {"[s]\nk=1\nk=2\n", "s", "k", "1"},                    // first key wins
+        {"[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "k", "1"},          // first section wins...
+        {"[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "j", std::nullopt}, // ...and is not merged
+        {"k=v\n[s]\n", "s", "k", std::nullopt},                // keys before any section
+        {"[s\nk=v\n", "s", "k", std::nullopt},                 // no ']', no section
+        {"[s]\n[t\nk=v\n", "s", "k", "v"},                     // ...so the key stays in [s]
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

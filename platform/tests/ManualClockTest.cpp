@@ -20,7 +20,7 @@ TEST(ManualClock, FiresDueTimersInDueOrderAndRepeats) {
 
     clock.Advance(199);
     EXPECT_TRUE(log.empty());
-    clock.Advance(401);  // to 600
+    clock.Advance(401); // to 600
     EXPECT_EQ(log, (std::vector<std::string>{"fast@200", "slow@300", "fast@400", "slow@600", "fast@600"}));
     EXPECT_EQ(clock.NowMs(), 600);
 }
@@ -32,7 +32,7 @@ TEST(ManualClock, RestartPushesTheDeadlineAndStopCancels) {
     t->SetHandler([&] { ++fired; });
     t->Start(600);
     clock.Advance(500);
-    t->Start(600);  // a new pen-up restarts the countdown
+    t->Start(600); // a new pen-up restarts the countdown
     clock.Advance(500);
     EXPECT_EQ(fired, 0);
     clock.Advance(100);
@@ -54,8 +54,8 @@ TEST(ManualClock, HandlersMayStartStopAndDestroyTimers) {
     });
     first->SetHandler([&] {
         log.push_back("first@" + std::to_string(clock.NowMs()));
-        second->Start(50);  // due inside the same Advance
-        first.reset();      // a timer may destroy itself from its own handler
+        second->Start(50); // due inside the same Advance
+        first.reset();     // a timer may destroy itself from its own handler
     });
     first->Start(100);
     clock.Advance(1000);
@@ -68,7 +68,7 @@ TEST(ManualClock, PostedTasksRunOnProcessEvents) {
     int ran = 0;
     clock.Post([&] {
         ++ran;
-        clock.Post([&] { ++ran; });  // posting from a task is fine
+        clock.Post([&] { ++ran; }); // posting from a task is fine
     });
     EXPECT_EQ(ran, 0);
     clock.ProcessEvents();

@@ -18,7 +18,7 @@ TEST(ProgramFolder, HonoursOverrideAndAlwaysEndsWithSlash) {
     unsetenv("SCRIBO_HOME");
     std::string own = ProgramFolder();
     EXPECT_EQ(own.back(), '/');
-    EXPECT_NE(own, "./");  // found through /proc/self/exe
+    EXPECT_NE(own, "./"); // found through /proc/self/exe
 
     if (saved) setenv("SCRIBO_HOME", keep.c_str(), 1);
 }

@@ -100,7 +100,7 @@ TEST_F(UserFiles, PrivateFolderIsCreatedClosedAndAnOpenOneRefused) {
     EXPECT_FALSE(EnsurePrivateFolder(Path("open"), &error));
     EXPECT_NE(error.find("0700"), std::string::npos);
     fs::create_symlink(own, Path("link"));
-    EXPECT_FALSE(EnsurePrivateFolder(Path("link")));  // a link could point anywhere
+    EXPECT_FALSE(EnsurePrivateFolder(Path("link"))); // a link could point anywhere
 }
 
 } // namespace

@@ -15,10 +15,19 @@ TEST(Utf8, DecodesAndReplacesOneBadByteAtATime) {
         {"one to four bytes", "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", U"A\u00E9\u4E2D\U0001F600"},
         // The demo's old splitter took a stray continuation byte for the lead of a pair and so
         // swallowed the 'A' after it.
-        {"stray continuation byte", "\x80" "A", U"\uFFFDA"},
+        {"stray continuation byte",
+         "\x80"
+         "A",
+         U"\uFFFDA"},
         {"truncated at the end", "A\xE4\xB8", U"A\uFFFD\uFFFD"},
-        {"broken in the middle", "\xE4" "A\xAD", U"\uFFFDA\uFFFD"},
-        {"no such lead byte", "\xF8\x88" "A", U"\uFFFD\uFFFDA"},
+        {"broken in the middle",
+         "\xE4"
+         "A\xAD",
+         U"\uFFFDA\uFFFD"},
+        {"no such lead byte",
+         "\xF8\x88"
+         "A",
+         U"\uFFFD\uFFFDA"},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.name;
 }

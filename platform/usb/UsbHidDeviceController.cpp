@@ -36,8 +36,8 @@ class UsbHidDeviceController::Device : public HidDevice {
 public:
     Device(UsbHidDeviceController& owner, libusb_device* device, const libusb_device_descriptor& d, int interface,
            std::uint8_t inEndpoint, int inSize)
-        : owner_(owner), device_(libusb_ref_device(device)), vid_(d.idVendor), pid_(d.idProduct),
-          interface_(interface), inEndpoint_(inEndpoint), inSize_(inSize) {}
+        : owner_(owner), device_(libusb_ref_device(device)), vid_(d.idVendor), pid_(d.idProduct), interface_(interface),
+          inEndpoint_(inEndpoint), inSize_(inSize) {}
 
     ~Device() override {
         Release();
@@ -57,7 +57,8 @@ public:
         if (libusb_get_string_descriptor(handle_, 0, 0, languages, sizeof languages) < 4) return std::nullopt;
         const std::uint16_t language = languages[2] | (languages[3] << 8);
         unsigned char text[255];
-        const int n = libusb_get_string_descriptor(handle_, static_cast<std::uint8_t>(index), language, text, sizeof text);
+        const int n =
+            libusb_get_string_descriptor(handle_, static_cast<std::uint8_t>(index), language, text, sizeof text);
         if (n < 2) return std::nullopt;
         return StringDescriptorToUtf8(std::span<const std::uint8_t>(text, static_cast<std::size_t>(n)));
     }
@@ -67,10 +68,9 @@ public:
         // Without report ids the report travels without the leading id byte.
         const bool numbered = buffer[0] != 0;
         const auto data = numbered ? buffer : buffer.subspan(1);
-        const int n = libusb_control_transfer(
-            handle_, kClassIn, kGetReport,
-            kFeatureReport | buffer[0], static_cast<std::uint16_t>(interface_), data.data(),
-            static_cast<std::uint16_t>(data.size()), kControlTimeoutMs);
+        const int n = libusb_control_transfer(handle_, kClassIn, kGetReport, kFeatureReport | buffer[0],
+                                              static_cast<std::uint16_t>(interface_), data.data(),
+                                              static_cast<std::uint16_t>(data.size()), kControlTimeoutMs);
         return n > 0;
     }
 
@@ -78,10 +78,9 @@ public:
         if (buffer.empty() || !Claim()) return false;
         const bool numbered = buffer[0] != 0;
         std::vector<std::uint8_t> data(buffer.begin() + (numbered ? 0 : 1), buffer.end());
-        const int n = libusb_control_transfer(
-            handle_, kClassOut, kSetReport,
-            kFeatureReport | buffer[0], static_cast<std::uint16_t>(interface_), data.data(),
-            static_cast<std::uint16_t>(data.size()), kControlTimeoutMs);
+        const int n = libusb_control_transfer(handle_, kClassOut, kSetReport, kFeatureReport | buffer[0],
+                                              static_cast<std::uint16_t>(interface_), data.data(),
+                                              static_cast<std::uint16_t>(data.size()), kControlTimeoutMs);
         return n == static_cast<int>(data.size());
     }
 
@@ -167,9 +166,10 @@ private:
         handle_ = nullptr;
         if (!toldOpenFailure_) {
             toldOpenFailure_ = true;
-            const std::string why = rc == LIBUSB_ERROR_ACCESS
-                                        ? "no permission; install the udev rule 70-scribo-tablets.rules and plug it in again"
-                                        : libusb_strerror(rc);
+            const std::string why =
+                rc == LIBUSB_ERROR_ACCESS
+                    ? "no permission; install the udev rule 70-scribo-tablets.rules and plug it in again"
+                    : libusb_strerror(rc);
             LogWarning(kLog, "cannot open " + Ids(vid_, pid_) + ": " + why);
         }
         return false;
@@ -195,8 +195,7 @@ private:
     // to do so as well.
     bool ReadNumbering() {
         std::vector<std::uint8_t> descriptor(4096);
-        const int n = libusb_control_transfer(handle_, kStandardIn,
-                                              LIBUSB_REQUEST_GET_DESCRIPTOR, kReportDescriptor,
+        const int n = libusb_control_transfer(handle_, kStandardIn, LIBUSB_REQUEST_GET_DESCRIPTOR, kReportDescriptor,
                                               static_cast<std::uint16_t>(interface_), descriptor.data(),
                                               static_cast<std::uint16_t>(descriptor.size()), kControlTimeoutMs);
         if (n <= 0) return true;
@@ -227,15 +226,16 @@ UsbHidDeviceController::UsbHidDeviceController(EventLoop& loop) : loop_(loop) {
     hotplug_ = libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0;
     if (hotplug_) {
         libusb_hotplug_callback_handle handle = 0;
-        hotplug_ = libusb_hotplug_register_callback(
-                       context_,
-                       static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
-                       LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
-                       LIBUSB_HOTPLUG_MATCH_ANY,
-                       [](libusb_context* c, libusb_device* d, libusb_hotplug_event e, void* self) {
-                           return HotplugCallback(c, d, e, self);
-                       },
-                       this, &handle) == LIBUSB_SUCCESS;
+        hotplug_ =
+            libusb_hotplug_register_callback(
+                context_,
+                static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                                  LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+                LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
+                [](libusb_context* c, libusb_device* d, libusb_hotplug_event e, void* self) {
+                    return HotplugCallback(c, d, e, self);
+                },
+                this, &handle) == LIBUSB_SUCCESS;
         hotplugHandle_ = handle;
     }
     if (!hotplug_) LogInfo(kLog, "USB hot-plug is not available; tablets are looked for only at start");

@@ -35,8 +35,8 @@ private:
     friend class Device;
 
     static int HotplugCallback(libusb_context* ctx, libusb_device* device, int event, void* self);
-    void Arrived(libusb_device* device);  // user-interface thread
-    void Left(libusb_device* device);     // user-interface thread
+    void Arrived(libusb_device* device); // user-interface thread
+    void Left(libusb_device* device);    // user-interface thread
     bool Add(libusb_device* device);
     void Deliver(Device& device, std::vector<std::uint8_t> report);
     void PostToUi(std::function<void(UsbHidDeviceController&)> task);

@@ -6,7 +6,7 @@ namespace scribo::platform::usb {
 
 namespace {
 constexpr std::uint8_t kLongItemPrefix = 0xFE;
-constexpr std::uint8_t kReportIdTag = 0x84;  // global item 8, size bits masked off
+constexpr std::uint8_t kReportIdTag = 0x84; // global item 8, size bits masked off
 constexpr std::uint8_t kStringDescriptorType = 3;
 
 } // namespace

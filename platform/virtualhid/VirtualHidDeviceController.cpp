@@ -199,8 +199,7 @@ void VirtualHidDeviceController::Handle(const Message& m) {
         onData_(*it->second, m.payload[0], std::span<const std::uint8_t>(m.payload).subspan(1));
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -40,7 +40,7 @@ private:
     void ReaderLoop();
     int Connect();
     void ReadUntilClosed(int fd);
-    void Handle(const Message& message);  // on the user-interface thread
+    void Handle(const Message& message); // on the user-interface thread
     void RemoveDevice(std::uint32_t id);
     void RemoveAll();
     void PostToUi(std::function<void(VirtualHidDeviceController&)> task);

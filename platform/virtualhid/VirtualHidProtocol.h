@@ -14,20 +14,20 @@ namespace scribo::platform::virtualhid {
 
 enum class MessageType : std::uint8_t {
     // simulator -> program
-    Arrival = 'A',  // payload: vendor id, product id (16-bit, low byte first)
+    Arrival = 'A', // payload: vendor id, product id (16-bit, low byte first)
     Removal = 'U',
-    Input = 'I',    // payload: report id, report bytes
-    Reply = 'r',    // payload: 1 ok / 0 failed, then the answer's bytes
+    Input = 'I', // payload: report id, report bytes
+    Reply = 'r', // payload: 1 ok / 0 failed, then the answer's bytes
     // program -> simulator (answered by a Reply with the same sequence number)
-    GetString = 'S',   // payload: string index
-    GetFeature = 'G',  // payload: the feature buffer, report id first
-    SetFeature = 'P',  // payload: the feature buffer, report id first
+    GetString = 'S',  // payload: string index
+    GetFeature = 'G', // payload: the feature buffer, report id first
+    SetFeature = 'P', // payload: the feature buffer, report id first
 };
 
 struct Message {
     MessageType type{};
-    std::uint32_t device = 0;    // the simulator numbers every plug-in anew
-    std::uint32_t sequence = 0;  // pairs a request with its reply
+    std::uint32_t device = 0;   // the simulator numbers every plug-in anew
+    std::uint32_t sequence = 0; // pairs a request with its reply
     std::vector<std::uint8_t> payload;
 };
 

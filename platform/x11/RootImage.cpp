@@ -46,8 +46,9 @@ QImage GrabRoot(_XDisplay* display, const QRect& rect) {
         for (int y = 0; y < result.height(); ++y)
             for (int x = 0; x < result.width(); ++x) {
                 const unsigned long p = XGetPixel(image, x, y);
-                result.setPixel(x, y, qRgb(Channel(p, image->red_mask), Channel(p, image->green_mask),
-                                           Channel(p, image->blue_mask)));
+                result.setPixel(
+                    x, y,
+                    qRgb(Channel(p, image->red_mask), Channel(p, image->green_mask), Channel(p, image->blue_mask)));
             }
     }
     XDestroyImage(image);

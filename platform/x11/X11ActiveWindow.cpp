@@ -37,8 +37,7 @@ std::optional<X11ActiveWindow::Info> X11ActiveWindow::Current() {
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
         xcb_translate_coordinates_reply(
             connection_,
-            xcb_translate_coordinates(connection_, window, static_cast<xcb_window_t>(windows_->Root()), 0, 0),
-            nullptr),
+            xcb_translate_coordinates(connection_, window, static_cast<xcb_window_t>(windows_->Root()), 0, 0), nullptr),
         &std::free);
     if (!geometry || !origin) return std::nullopt;
     Info info;

@@ -49,7 +49,7 @@ void X11ActiveWindowRecorder::Activate(unsigned long window) const {
         message.format = 32;
         message.window = target;
         message.type = windows_.Atom("_NET_ACTIVE_WINDOW");
-        message.data.data32[0] = 2;  // the request comes from a pager-like tool: managers honour it
+        message.data.data32[0] = 2; // the request comes from a pager-like tool: managers honour it
         message.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(connection, 0, static_cast<xcb_window_t>(windows_.Root()),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -104,15 +104,16 @@ void X11ClipboardText::Answer(const XEvent& event) const {
     bool served = owned_ && request.selection == a.Clipboard;
     bool isText = false;
     if (served && request.target == a.Targets) {
-        const Atom targets[] = {a.Targets, a.Timestamp, a.Utf8String, a.PlainUtf8, a.CompoundText,
-                                a.Text, XA_STRING, a.Plain};
+        const Atom targets[] = {a.Targets,      a.Timestamp, a.Utf8String, a.PlainUtf8,
+                                a.CompoundText, a.Text,      XA_STRING,    a.Plain};
         XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(targets), std::size(targets));
     } else if (served && request.target == a.Timestamp) {
         const long time = static_cast<long>(CurrentTime);
         XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&time), 1);
-    } else if (served && (request.target == a.Utf8String || request.target == a.PlainUtf8 || request.target == a.Text)) {
+    } else if (served &&
+               (request.target == a.Utf8String || request.target == a.PlainUtf8 || request.target == a.Text)) {
         // TEXT lets the owner choose; UTF-8 loses nothing.
         const Atom type = request.target == a.PlainUtf8 ? a.PlainUtf8 : a.Utf8String;
         XChangeProperty(display_, request.requestor, property, type, 8, PropModeReplace,

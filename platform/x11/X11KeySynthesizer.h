@@ -52,10 +52,10 @@ private:
     void GiveBack(unsigned keycode);
 
     _XDisplay* display_;
-    std::vector<unsigned> spare_;              // keys the layout leaves empty, for typing
-    unsigned keyForKeys_ = 0;                  // one more, for SendKeyEvent's keysyms
-    std::map<unsigned, unsigned long> lent_;   // keycode -> keysym it is lent to
-    std::map<unsigned long, unsigned> plain_;  // keysym -> its own key (0: none), looked up once
+    std::vector<unsigned> spare_;                 // keys the layout leaves empty, for typing
+    unsigned keyForKeys_ = 0;                     // one more, for SendKeyEvent's keysyms
+    std::map<unsigned, unsigned long> lent_;      // keycode -> keysym it is lent to
+    std::map<unsigned long, unsigned> plain_;     // keysym -> its own key (0: none), looked up once
     std::map<unsigned, Clock::time_point> typed_; // keycode -> when it was last typed
 };
 

@@ -67,14 +67,12 @@ private:
 };
 
 X11OverlayWindow::X11OverlayWindow(const Screen& screen)
-    : display_(QtDisplay()),
-      composited_(CompositingManagerRunning(display_)),
-      canvas_(screen.ScreenSize(), kBlack),
+    : display_(QtDisplay()), composited_(CompositingManagerRunning(display_)), canvas_(screen.ScreenSize(), kBlack),
       widget_(std::make_unique<Widget>(canvas_.Image(), composited_)) {
     canvas_.SetChangedHandler([this](const Rect& r) {
         if (widget_) widget_->update(ToQRect(r));
     });
-    widget_->winId();  // creates the X window, so that its shapes can be set before it is shown
+    widget_->winId(); // creates the X window, so that its shapes can be set before it is shown
     ApplyShapes();
 }
 

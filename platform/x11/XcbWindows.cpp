@@ -14,8 +14,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // X11 reserves 0 for "no window" and 1 for "the focus follows the pointer".
 constexpr unsigned long kPointerRoot = 1;
@@ -30,8 +29,7 @@ unsigned int XcbWindows::Atom(const char* name) const {
 
 unsigned long XcbWindows::WindowProperty(unsigned long window, unsigned int atom) const {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom, XCB_ATOM_WINDOW, 0, 1),
+        connection_, xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     if (!reply || reply->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(reply.get()) < 4) return 0;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
@@ -39,8 +37,7 @@ unsigned long XcbWindows::WindowProperty(unsigned long window, unsigned int atom
 
 std::optional<unsigned long> XcbWindows::CardinalProperty(unsigned long window, unsigned int atom) const {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom, XCB_ATOM_CARDINAL, 0, 1),
+        connection_, xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom, XCB_ATOM_CARDINAL, 0, 1),
         nullptr));
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) < 4)

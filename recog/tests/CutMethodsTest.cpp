@@ -14,7 +14,7 @@ using namespace scribo;
 
 namespace {
 
-using Groups = std::vector<std::pair<int, int>>;  // first and last stroke of each character
+using Groups = std::vector<std::pair<int, int>>; // first and last stroke of each character
 
 // One stroke per box; boxes listed with the same number form a multi-stroke character to begin
 // with (as if an earlier cut had already joined them).
@@ -80,28 +80,30 @@ const TInkBox kRightBottom{800, 110, 1000, 200};
 
 TEST(TCutAgent, CutsAGroupByBoxGeometry) {
     const CutCase cases[] = {
-        {"two characters side by side", {{0, {0, 0, 90, 90}}, {1, {20, 50, 100, 100}}, {2, {200, 0, 290, 90}},
-                                          {3, {210, 40, 300, 100}}},
+        {"two characters side by side",
+         {{0, {0, 0, 90, 90}}, {1, {20, 50, 100, 100}}, {2, {200, 0, 290, 90}}, {3, {210, 40, 300, 100}}},
          {{0, 1}, {2, 3}}},
         {"three bars one above the other",
-         {{0, {0, 100, 200, 110}}, {1, {20, 150, 180, 160}}, {2, {0, 200, 200, 212}}}, {{0, 2}}},
+         {{0, {0, 100, 200, 110}}, {1, {20, 150, 180, 160}}, {2, {0, 200, 200, 212}}},
+         {{0, 2}}},
         // Too far for the gap test and too large for the small-piece test as it is written.
         {"flat bar above a character, reached once squared",
-         {{0, {0, 100, 200, 110}}, {1, {0, 300, 200, 380}}, {1, {0, 390, 200, 440}}}, {{0, 2}}},
+         {{0, {0, 100, 200, 110}}, {1, {0, 300, 200, 380}}, {1, {0, 390, 200, 440}}},
+         {{0, 2}}},
         {"far dot joins the nearer character",
          {{0, kLeftTop}, {0, kLeftBottom}, {1, {660, 80, 700, 120}}, {2, kRightTop}, {2, kRightBottom}},
          {{0, 1}, {2, 4}}},
         {"far dot at the end joins its only neighbour",
-         {{0, kLeftTop}, {0, kLeftBottom}, {1, {500, 80, 540, 120}}}, {{0, 2}}},
+         {{0, kLeftTop}, {0, kLeftBottom}, {1, {500, 80, 540, 120}}},
+         {{0, 2}}},
         {"far dot at the start joins its only neighbour",
-         {{0, {300, 80, 340, 120}}, {1, kRightTop}, {1, kRightBottom}}, {{0, 2}}},
+         {{0, {300, 80, 340, 120}}, {1, kRightTop}, {1, kRightBottom}},
+         {{0, 2}}},
         {"dot halfway between goes to the previous",
          {{0, kLeftTop}, {0, kLeftBottom}, {1, {480, 80, 520, 120}}, {2, kRightTop}, {2, kRightBottom}},
          {{0, 2}, {3, 4}}},
-        {"one-stroke pieces within a width of each other",
-         {{0, {0, 0, 90, 90}}, {1, {150, 0, 240, 90}}}, {{0, 1}}},
-        {"one-stroke pieces more than a width apart",
-         {{0, {0, 0, 90, 90}}, {1, {181, 0, 271, 90}}}, {{0, 0}, {1, 1}}},
+        {"one-stroke pieces within a width of each other", {{0, {0, 0, 90, 90}}, {1, {150, 0, 240, 90}}}, {{0, 1}}},
+        {"one-stroke pieces more than a width apart", {{0, {0, 0, 90, 90}}, {1, {181, 0, 271, 90}}}, {{0, 0}, {1, 1}}},
         {"two-stroke characters within a width of each other",
          {{0, {0, 0, 90, 40}}, {0, {0, 50, 90, 90}}, {1, {150, 0, 240, 40}}, {1, {150, 50, 240, 90}}},
          {{0, 1}, {2, 3}}},
@@ -146,7 +148,7 @@ TEST(TCutAgent, DisabledMethodsAndAddedMethodsRunInTheChain) {
     agent.AddMethod(extra);
     extra.Enabled = false;
     agent.Cut(buffer);
-    EXPECT_EQ(buffer.Count(), 1);  // the chain's own single-stroke cut still ran
+    EXPECT_EQ(buffer.Count(), 1); // the chain's own single-stroke cut still ran
 }
 
 TEST(TSquareCut, SmallMeansMoreThan160TenthsBelowTheLargest) {
@@ -197,15 +199,24 @@ void ExpectCut(TCutMethod& method, const PassCase& c) {
 // in the forward pass meets its new right neighbour only in the next round.
 TEST(TBasicCut, MergesBackwardsThenForwardsRoundByRound) {
     const PassCase cases[] = {
-        {"backward pass merges from the end", OnePerStroke({{270, 80, 500, 320}, {360, 120, 640, 350}, {480, 150, 640, 240}}),
-         {{0, 2}}, {1, 0}},
+        {"backward pass merges from the end",
+         OnePerStroke({{270, 80, 500, 320}, {360, 120, 640, 350}, {480, 150, 640, 240}}),
+         {{0, 2}},
+         {1, 0}},
         {"forward pass after the backward one",
-         OnePerStroke({{90, 60, 180, 150}, {100, 120, 120, 200}, {170, 80, 230, 160}, {160, 190, 230, 290}, {200, 30, 260, 90}}),
-         {{0, 4}}, {2, 0, 0, 0}},
+         OnePerStroke(
+             {{90, 60, 180, 150}, {100, 120, 120, 200}, {170, 80, 230, 160}, {160, 190, 230, 290}, {200, 30, 260, 90}}),
+         {{0, 4}},
+         {2, 0, 0, 0}},
         {"a fresh forward merge waits for the next round",
-         OnePerStroke({{50, 130, 130, 210}, {40, 30, 70, 110}, {110, 190, 160, 260}, {130, 50, 230, 90}, {130, 70, 180, 110},
+         OnePerStroke({{50, 130, 130, 210},
+                       {40, 30, 70, 110},
+                       {110, 190, 160, 260},
+                       {130, 50, 230, 90},
+                       {130, 70, 180, 110},
                        {220, 30, 260, 40}}),
-         {{0, 5}}, {3, 0, 0, 1, 0}},
+         {{0, 5}},
+         {3, 0, 0, 1, 0}},
     };
     for (const PassCase& c : cases) {
         TBasicCut cut;
@@ -217,12 +228,18 @@ TEST(TBasicCut, MergesBackwardsThenForwardsRoundByRound) {
 TEST(TSquareCut, MergesBackwardsThenForwardsAndAFreshMergeWaitsForTheNextRound) {
     const PassCase cases[] = {
         {"the forward pass takes the piece the backward pass left",
-         OnePerStroke({{70, 120, 80, 260}, {350, 20, 540, 240}, {350, 50, 370, 190}, {520, 140, 670, 170}}), {{0, 3}},
+         OnePerStroke({{70, 120, 80, 260}, {350, 20, 540, 240}, {350, 50, 370, 190}, {520, 140, 670, 170}}),
+         {{0, 3}},
          {0, 0, 0}},
         {"a character merged forwards is not looked at again in the same pass",
-         OnePerStroke({{30, 160, 50, 180}, {100, 40, 130, 50}, {150, 90, 250, 170}, {130, 110, 160, 140}, {140, 10, 200, 20},
+         OnePerStroke({{30, 160, 50, 180},
+                       {100, 40, 130, 50},
+                       {150, 90, 250, 170},
+                       {130, 110, 160, 140},
+                       {140, 10, 200, 20},
                        {170, 100, 210, 130}}),
-         {{0, 3}, {4, 5}}, {1, 0, 0, 1}},
+         {{0, 3}, {4, 5}},
+         {1, 0, 0, 1}},
     };
     for (const PassCase& c : cases) {
         TSquareCut cut;

@@ -74,11 +74,11 @@ struct TwoPieceCase {
 TEST(TwoPieceFix, JoinsTheTwoHalvesOfBa) {
     const TwoPieceCase cases[] = {
         {{"睐的", "了子"}, {"八"}},
-        {{"的睐", "子了"}, {"八"}},              // second candidates
-        {{"厂的", "睐"}, {"八"}},                // either half may read either way
-        {{"睐厂", "了"}, {"八"}},                // position sum 1 + 3 = 4
-        {{"你", "睐的", "了子"}, {"你", "八"}},  // only the last two
-        {{"睐的的厂", "了子"}, {"睐的的厂", "了子"}},  // 厂 as third candidate: 1 + 7 > 4
+        {{"的睐", "子了"}, {"八"}},                   // second candidates
+        {{"厂的", "睐"}, {"八"}},                     // either half may read either way
+        {{"睐厂", "了"}, {"八"}},                     // position sum 1 + 3 = 4
+        {{"你", "睐的", "了子"}, {"你", "八"}},       // only the last two
+        {{"睐的的厂", "了子"}, {"睐的的厂", "了子"}}, // 厂 as third candidate: 1 + 7 > 4
         {{"的的睐", "了子"}, {"的的睐", "了子"}},
         {{"睐的", "子子了"}, {"睐的", "子子了"}},
         {{"睐的"}, {"睐的"}},

@@ -40,7 +40,8 @@ struct Line {
 
     Line(const std::vector<std::pair<int, int>>& xs, const Groups& pieces) {
         for (const auto& [left, right] : xs)
-            strokes.AddStroke({0, 0, TInkBox{static_cast<std::int16_t>(left), 100, static_cast<std::int16_t>(right), 200}});
+            strokes.AddStroke(
+                {0, 0, TInkBox{static_cast<std::int16_t>(left), 100, static_cast<std::int16_t>(right), 200}});
         for (const auto& [first, last] : pieces) {
             TInkBox box;
             for (int s = first; s <= last; ++s) box = box.United(strokes.GetStroke(s).Box);
@@ -75,9 +76,9 @@ TEST(GuidedCut, LetsTheRecogniserDecideGapsOfUncertainWidth) {
         Groups sure;
         Groups expected;
     };
-    for (const Case& c : {Case{"one character", {{0, 3}}, {{0, 3}}},
-                          Case{"two characters", {{0, 1}, {2, 3}}, {{0, 1}, {2, 3}}},
-                          Case{"nothing sure: the rules' cut stays", {}, {{0, 1}, {2, 3}}}}) {
+    for (const Case& c :
+         {Case{"one character", {{0, 3}}, {{0, 3}}}, Case{"two characters", {{0, 1}, {2, 3}}, {{0, 1}, {2, 3}}},
+          Case{"nothing sure: the rules' cut stays", {}, {{0, 1}, {2, 3}}}}) {
         Line line(xs, {{0, 1}, {2, 3}});
         ListJudge judge(c.sure);
         EXPECT_EQ(line.Cut(&judge), c.expected) << c.what;

@@ -22,8 +22,10 @@ Runs Split(const std::vector<InkPoint>& reports) {
         const bool away = p == InkPoint{};
         if (!away && !touching) runs.strokes.emplace_back();
         if (away && (touching || runs.pauses.empty())) runs.pauses.push_back(0);
-        if (away) ++runs.pauses.back();
-        else runs.strokes.back().push_back(p);
+        if (away)
+            ++runs.pauses.back();
+        else
+            runs.strokes.back().push_back(p);
         touching = !away;
     }
     return runs;
@@ -38,9 +40,9 @@ Runs Split(const std::vector<InkPoint>& reports) {
 // characters, and halved the gap of a line).
 TEST(HandPace, StrokesAndPausesLastAsLongAtEveryRate) {
     const std::vector<PlacedStroke> strokes{
-        {0, {{100, 100}, {160, 100}}},  // a stroke of 60 units
-        {0, {{130, 130}, {131, 131}}},  // a dot
-        {1, {{300, 100}, {300, 160}}},  // the next character
+        {0, {{100, 100}, {160, 100}}}, // a stroke of 60 units
+        {0, {{130, 130}, {131, 131}}}, // a dot
+        {1, {{300, 100}, {300, 160}}}, // the next character
     };
     for (const int rate : {100, 125, 200}) {
         SCOPED_TRACE(rate);

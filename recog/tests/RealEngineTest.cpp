@@ -50,7 +50,8 @@ std::vector<std::string> WriteAndRecognise(const std::vector<std::string>& label
     platform::fake::FakeScreen screen;
     platform::qt::ImageBitmapFactory bitmaps;
     platform::qt::ImageCanvas beneath({1024, 768});
-    auto ink = std::make_unique<TFrontSign>(screen, bitmaps, std::make_unique<scribo::testing::FakeOverlayWindow>(beneath));
+    auto ink =
+        std::make_unique<TFrontSign>(screen, bitmaps, std::make_unique<scribo::testing::FakeOverlayWindow>(beneath));
     TRecogReceiver receiver(clock, std::move(ink), platform::ProgramFolder());
     receiver.LoadKeys("RMSetting.dat");
     receiver.Engine().SetGuidedCut(guided);

@@ -68,8 +68,7 @@ public:
     }
 
 private:
-    template <typename Fn>
-    Fn Call(const char* name) {
+    template <typename Fn> Fn Call(const char* name) {
         auto fn = reinterpret_cast<Fn>(dlsym(handle_, name));
         if (!fn) throw std::runtime_error(std::string("stub engine lacks ") + name);
         return fn;

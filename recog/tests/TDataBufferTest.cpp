@@ -53,9 +53,8 @@ TEST(TDataBuffer, TwoStrokeCharacterIsHandedOutInTheEngineWireFormat) {
 
     // int16 little-endian X, Y pairs; (-1, 0) after each stroke, (-1, -1) at the end.
     const unsigned char expected[] = {
-        100, 0, 100, 0,  150, 0, 100, 0,  200, 0, 102, 0,  250, 0, 104, 0,  0xFF, 0xFF, 0, 0,
-        175, 0, 50, 0,   176, 0, 100, 0,  177, 0, 150, 0,  178, 0, 200, 0,  0xFF, 0xFF, 0, 0,
-        0xFF, 0xFF, 0xFF, 0xFF,
+        100, 0, 100, 0, 150, 0, 100, 0, 200, 0, 102, 0, 250, 0, 104,  0,    0xFF, 0xFF, 0,    0,    175,  0,
+        50,  0, 176, 0, 100, 0, 177, 0, 150, 0, 178, 0, 200, 0, 0xFF, 0xFF, 0,    0,    0xFF, 0xFF, 0xFF, 0xFF,
     };
     const std::int16_t* array = buffer.CharacterPoints(0);
     ASSERT_NE(array, nullptr);
@@ -71,16 +70,18 @@ TEST(TDataBuffer, TwoStrokeCharacterIsHandedOutInTheEngineWireFormat) {
 TEST(TDataBuffer, DotsAreDrawnOutByAShareOfTheirCharacter) {
     struct Case {
         const char* what;
-        int size;       // the character: a frame stroke from (100, 100) this far right and down
-        Stroke stroke;  // the stroke looked at, written after it
-        int tail;       // how far it is drawn out, 0 when it is not
+        int size;      // the character: a frame stroke from (100, 100) this far right and down
+        Stroke stroke; // the stroke looked at, written after it
+        int tail;      // how far it is drawn out, 0 when it is not
     };
     const Case cases[] = {
         {"a dot in a small character", 60, {{130, 130}, {131, 131}, {131, 132}}, 6},
         {"the same dot in a large character", 250, {{130, 130}, {131, 131}, {131, 132}}, 25},
         {"a tenth of a small character, few samples", 60, {{120, 120}, {126, 126}}, 0},
-        {"a tenth of a small character, many samples", 60, {{120, 120}, {121, 121}, {122, 122}, {123, 123},
-                                                           {124, 124}, {125, 125}, {126, 126}}, 0},
+        {"a tenth of a small character, many samples",
+         60,
+         {{120, 120}, {121, 121}, {122, 122}, {123, 123}, {124, 124}, {125, 125}, {126, 126}},
+         0},
         {"a long stroke of three samples", 250, {{110, 300}, {200, 300}, {340, 300}}, 0},
         {"a dot of one spot, the pen resting", 250, Stroke(12, {200, 200}), 25},
     };
@@ -95,7 +96,8 @@ TEST(TDataBuffer, DotsAreDrawnOutByAShareOfTheirCharacter) {
 
         std::vector<TPenPoint> written;
         for (const Stroke* stroke : {&frame, &c.stroke}) {
-            for (const auto& [x, y] : *stroke) written.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+            for (const auto& [x, y] : *stroke)
+                written.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
             written.push_back(kEndOfStroke);
         }
         EXPECT_EQ(AllPoints(buffer.PointBuffer()), written) << "the ink stays as written";
@@ -135,7 +137,7 @@ TEST(TDataBuffer, FinishIsFalseOnlyForALoneDot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TDataBuffer buffer;
-        buffer.PutPoint(0, 0);  // a lifted point outside a stroke is nothing
+        buffer.PutPoint(0, 0); // a lifted point outside a stroke is nothing
         for (const Stroke& stroke : c.strokes) {
             Write(buffer, stroke);
         }
@@ -224,10 +226,10 @@ TEST(TDataBuffer, GroupsLongerThanSixteenBitIndicesComeOutWhole) {
     ASSERT_EQ(buffer.CharacterCount(), 1 + kShortStrokes);
 
     const auto first = PointArray(buffer, 0);
-    ASSERT_EQ(first.size(), kLongStroke + 2u);  // with (-1, 0) and (-1, -1)
+    ASSERT_EQ(first.size(), kLongStroke + 2u); // with (-1, 0) and (-1, -1)
     EXPECT_EQ(first[kLongStroke - 1], (TPenPoint{100 + (kLongStroke - 1) % 500, 100 + (kLongStroke - 1) % 300}));
     const auto last = PointArray(buffer, kShortStrokes);
-    ASSERT_EQ(last.size(), 5u);  // two points, then lengthened as a dot
+    ASSERT_EQ(last.size(), 5u); // two points, then lengthened as a dot
     EXPECT_EQ(last[0], (TPenPoint{10, 10}));
     EXPECT_EQ(last[1], (TPenPoint{11 + (kShortStrokes - 1) % 7, 12}));
 }

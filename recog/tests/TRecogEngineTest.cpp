@@ -50,8 +50,8 @@ TEST_F(PenUpTimer, AnyTouchStopsThePause) {
     const auto cross = Cross(100, 100);
     Write({cross[0]});
     clock.Advance(299);
-    engine.PutPoint(200, 100);  // the second stroke begins
-    clock.Advance(1000);        // and the pen rests on the tablet
+    engine.PutPoint(200, 100); // the second stroke begins
+    clock.Advance(1000);       // and the pen rests on the tablet
     EXPECT_TRUE(runs.empty());
     EXPECT_TRUE(engine.PenDown());
     Write({cross[1]});

@@ -98,7 +98,8 @@ TEST_F(HandwritingReceiver, DotsAreDrawnOutAlikeOnEveryScreen) {
         ASSERT_TRUE(buffer.Finish());
         const std::int16_t* words = buffer.StrokeRangePoints(0, 1);
         std::vector<std::int16_t> array;
-        for (int i = 0; !(words[i] == -1 && words[i + 1] == -1); i += 2) array.insert(array.end(), {words[i], words[i + 1]});
+        for (int i = 0; !(words[i] == -1 && words[i + 1] == -1); i += 2)
+            array.insert(array.end(), {words[i], words[i + 1]});
         arrays.push_back(array);
         receiver.Reset();
     }

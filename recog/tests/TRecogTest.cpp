@@ -32,7 +32,7 @@ TEST(EngineLoader, ResolvesAllTenEntryPointsAndForgetsThemOnUnload) {
                            reinterpret_cast<const void*>(e.HSGetAdaptationCharacter),
                            reinterpret_cast<const void*>(e.HSDeleteAdaptationCharacter)};
     for (const void* slot : slots) EXPECT_NE(slot, nullptr);
-    EXPECT_EQ(e.HSGetAdaptationCharacterNumber(), -1);  // the stub's, not some other library's
+    EXPECT_EQ(e.HSGetAdaptationCharacterNumber(), -1); // the stub's, not some other library's
 
     loader.UnloadEngine();
     EXPECT_FALSE(loader.Loaded());
@@ -46,7 +46,7 @@ TEST(Recog, StartsTheEngineWithTheDictionaryOfItsFolderAndEndsIt) {
         EXPECT_EQ(stub.Starts(), 1);
         EXPECT_EQ(stub.Dictionary(), stub.Folder() + "PC_HSDic.dat");
         EXPECT_EQ(stub.Mode(), 2);
-        EXPECT_EQ(recog.Range, 0xE1);  // Chinese of both forms and digits
+        EXPECT_EQ(recog.Range, 0xE1); // Chinese of both forms and digits
         EXPECT_EQ(stub.Ends(), 0);
     }
     EXPECT_EQ(stub.Ends(), 1);
@@ -90,7 +90,7 @@ TEST_F(Recognize, HandsTheEngineThePointsAndTheRangeAsGiven) {
 }
 
 TEST_F(Recognize, ReadsTheCandidatesUpToTheFirstZeroByteAndAtMost23Bytes) {
-    const std::uint16_t one = '1';  // a single-byte candidate: its high byte ends the text
+    const std::uint16_t one = '1'; // a single-byte candidate: its high byte ends the text
     stub.QueueAnswer({platform::GbkCode(0xC8, 0xCB), one, platform::GbkCode(0xC8, 0xEB), 0});
     EXPECT_EQ(recog.Recognize(ink.data()), G("人") + "1");
 
@@ -116,7 +116,7 @@ TEST_F(Recognize, DisabledFixMethodsAreSkipped) {
 }
 
 TEST_F(Recognize, CorrectsTheCandidatesInOrderRadicalsFirst) {
-    stub.QueueAnswer(G("耒亻来"));  // without the radical 来 becomes second, and is swapped
+    stub.QueueAnswer(G("耒亻来")); // without the radical 来 becomes second, and is swapped
     EXPECT_EQ(recog.Recognize(ink.data()), G("来耒"));
 }
 

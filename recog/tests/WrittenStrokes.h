@@ -21,10 +21,11 @@ inline std::vector<std::pair<int, int>> Samples(const Line& l) {
 }
 
 // A cross: two strokes inside a 200-unit box at (x, y).
-inline std::vector<Line> Cross(int x, int y) { return {{x, y + 100, x + 200, y + 100}, {x + 100, y, x + 100, y + 200}}; }
+inline std::vector<Line> Cross(int x, int y) {
+    return {{x, y + 100, x + 200, y + 100}, {x + 100, y, x + 100, y + 200}};
+}
 
-template <typename Sink>
-void Write(Sink&& put, const std::vector<Line>& strokes) {
+template <typename Sink> void Write(Sink&& put, const std::vector<Line>& strokes) {
     for (const Line& l : strokes) {
         for (const auto& [x, y] : Samples(l)) put(x, y);
         put(0, 0);

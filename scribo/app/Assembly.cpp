@@ -33,8 +33,10 @@ namespace scribo::app {
 Options ParseOptions(const QStringList& arguments) {
     Options options;
     for (const QString& argument : arguments.mid(1)) {
-        if (argument == "--no-splash") options.splash = false;
-        else if (argument == "--pad") options.pad = true;
+        if (argument == "--no-splash")
+            options.splash = false;
+        else if (argument == "--pad")
+            options.pad = true;
     }
     return options;
 }
@@ -93,23 +95,27 @@ struct DesktopParts {
 TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopParts> parts, bool padInUse) {
     DesktopParts& p = *parts;
     return TMainObjOutside{
-            .Loop = loop,
-            .Sender = {p.keys, p.clipboard, loop, {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}}},
-            .Pointer = p.pointer,
-            .Mixer = p.mixer,
-            .Desktop = p.desktop,
-            .CandidateWindows = p.candidateWindows,
-            .SignMode = {p.screen, p.bitmaps, p.pictures, p.signWindows, {}},
-            .MakeInk = [&p, padInUse]() -> std::unique_ptr<TFrontSign> {
-                if (padInUse) return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>(p.screen));
-                return std::make_unique<TFrontSign>(p.screen, p.bitmaps,
-                                                    std::make_unique<platform::x11::X11OverlayWindow>(p.screen));
-            },
-            .Dialogs = p.dialogs,
-            .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
-            .Folder = {},
-            .Owned = std::move(parts),
-        };
+        .Loop = loop,
+        .Sender = {p.keys,
+                   p.clipboard,
+                   loop,
+                   {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}}},
+        .Pointer = p.pointer,
+        .Mixer = p.mixer,
+        .Desktop = p.desktop,
+        .CandidateWindows = p.candidateWindows,
+        .SignMode = {p.screen, p.bitmaps, p.pictures, p.signWindows, {}},
+        .MakeInk = [&p, padInUse]() -> std::unique_ptr<TFrontSign> {
+            if (padInUse)
+                return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>(p.screen));
+            return std::make_unique<TFrontSign>(p.screen, p.bitmaps,
+                                                std::make_unique<platform::x11::X11OverlayWindow>(p.screen));
+        },
+        .Dialogs = p.dialogs,
+        .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
+        .Folder = {},
+        .Owned = std::move(parts),
+    };
 }
 
 } // namespace
@@ -120,7 +126,8 @@ std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::Event
     const char* choice = std::getenv("SCRIBO_TABLET");
     // The simulator connects only after the pad controller has looked, so a pad beside it would
     // always win: the simulator is used alone.
-    if (!pad || (choice && std::string_view(choice).starts_with("virtual"))) return platform::CreateHidDeviceController(loop);
+    if (!pad || (choice && std::string_view(choice).starts_with("virtual")))
+        return platform::CreateHidDeviceController(loop);
     return std::make_unique<platform::virtualhid::ChainedHidDeviceController>(platform::CreateHidDeviceController(loop),
                                                                               std::move(pad));
 }

@@ -12,8 +12,8 @@
 namespace scribo::app {
 
 struct Options {
-    bool splash = true;   // --no-splash leaves out the three-second splash (tests, quick restarts)
-    bool pad = false;     // --pad: write on the on-screen writing pad instead of a tablet
+    bool splash = true; // --no-splash leaves out the three-second splash (tests, quick restarts)
+    bool pad = false;   // --pad: write on the on-screen writing pad instead of a tablet
     // Set once the pad controller has chosen: the writing pad is the tablet, so it shows the ink
     // itself and the full-screen overlay stays away.
     bool padInUse = false;

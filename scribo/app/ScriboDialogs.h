@@ -7,7 +7,7 @@
 namespace scribo {
 class TAboutForm;
 class TSetForm;
-}
+} // namespace scribo
 
 namespace scribo::app {
 

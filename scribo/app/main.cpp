@@ -39,7 +39,7 @@ void SplashWait() {
 int main(int argc, char** argv) {
     platform::qt::GuardedApplication app(argc, argv, "app");
     app.setApplicationName("Scribo");
-    app.setQuitOnLastWindowClosed(false);  // our windows come and go; only "退出" ends us
+    app.setQuitOnLastWindowClosed(false); // our windows come and go; only "退出" ends us
     // Errors of the system's own (a refused seed, a bad data file) are shown; others are logged.
     platform::SetEventErrorReporter([](const std::string& message, bool systemError) {
         platform::LogError("app", message);
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     });
 
     platform::SingleInstance guard("RoZuvUveziKernal");
-    if (!guard.Held()) return 0;  // already running: end silently
+    if (!guard.Held()) return 0; // already running: end silently
 
     app::Options options = app::ParseOptions(app.arguments());
     auto splash = options.splash ? app::ShowSplash() : nullptr;
@@ -66,9 +66,16 @@ int main(int argc, char** argv) {
     options.padInUse = pad.Window && pad.Window->InUse();
 
     std::unique_ptr<TDarOdoroMain> form;
-    app::ScriboTray tray([&form] { if (form) form->RzTrayIconLButtonDown(); },
-                         [&form] { if (form) form->N2Click(); },
-                         [&form] { if (form) form->N1Click(); });
+    app::ScriboTray tray(
+        [&form] {
+            if (form) form->RzTrayIconLButtonDown();
+        },
+        [&form] {
+            if (form) form->N2Click();
+        },
+        [&form] {
+            if (form) form->N1Click();
+        });
     if (options.padInUse) {
         pad.Window->OnError = [](const std::exception& error) {
             platform::qt::GuardedApplication::ShowError(error.what());
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
         splash.reset();
     }
     const int code = app.exec();
-    form.reset();  // the receivers and their windows go before the application object
+    form.reset(); // the receivers and their windows go before the application object
     pad.Window.reset();
     return code;
 }

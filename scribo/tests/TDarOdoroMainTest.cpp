@@ -67,7 +67,9 @@ protected:
             if (toolDuring_) toolDuring_();
             if (toolWrites_) WriteRecord();
         };
-        host.SetTray = [this](int index, const std::string& hint) { journal_.push_back("tray " + std::to_string(index) + " " + hint); };
+        host.SetTray = [this](int index, const std::string& hint) {
+            journal_.push_back("tray " + std::to_string(index) + " " + hint);
+        };
         host.SetTrayMenuAutoPopup = [this](bool on) { journal_.push_back(on ? "menu auto" : "menu manual"); };
         host.ShowError = [this](const std::string& message) { journal_.push_back("error " + message); };
         host.Close = [this] { journal_.push_back("close"); };
@@ -137,14 +139,14 @@ TEST_F(MainForm, StoredRecordMapsPointsIntoTheWritingArea) {
     Create();
     Take();
     form_->PadCom1PadEvent(1224, 1324, 0);
-    form_->PadCom1PadEvent(1600, 700, 0);  // beyond the tablet: dropped
+    form_->PadCom1PadEvent(1600, 700, 0); // beyond the tablet: dropped
     EXPECT_EQ(Take(), Journal{"point 1024,1024 0"});
 }
 
 TEST_F(MainForm, StartTimerWaitsWhileThePositioningToolRuns) {
     Create();
     toolDuring_ = [this] {
-        clock_.Advance(300);  // the start timer fires during the wait: it must not start a second run
+        clock_.Advance(300); // the start timer fires during the wait: it must not start a second run
         clock_.Advance(300);
     };
     PlugFef3();
@@ -173,7 +175,7 @@ TEST_F(MainForm, CommandsTheMainFormHandles) {
     for (int code : {cmDialogOpen, cmDialogClosed, 114, cmSendText}) form_->HandleCommand(code);
     EXPECT_EQ(Take(), (Journal{"menu manual", "menu auto"}));
 
-    form_->HandleCommand(cmPositionKeys);  // forced even though a record exists
+    form_->HandleCommand(cmPositionKeys); // forced even though a record exists
     EXPECT_EQ(Take(), (Journal{"positioning", "layout 'Q'"}));
 
     form_->N1Click();
@@ -182,12 +184,12 @@ TEST_F(MainForm, CommandsTheMainFormHandles) {
     clock_.Advance(1);
     EXPECT_EQ(Take(), Journal{"close"});
     EXPECT_EQ(form_->Root(), nullptr);
-    form_->PadCom1PadEvent(500, 500, 0);  // after the end: dropped
+    form_->PadCom1PadEvent(500, 500, 0); // after the end: dropped
 }
 
 TEST_F(MainForm, SeedRefusedTwiceIsShownAndInputStaysOff) {
     Create();
-    auto device = std::make_unique<FakeHidDevice>(0x08F2, 0x6370);  // no stored area: needs a record
+    auto device = std::make_unique<FakeHidDevice>(0x08F2, 0x6370); // no stored area: needs a record
     auto& tablet = hid_->Plug(std::move(device));
     tablet.failingSets = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     Take();

@@ -42,7 +42,8 @@ protected:
     void Write(const std::vector<std::string>& labels, int stopAfter = -1) {
         std::vector<const InkSample*> written;
         for (const auto& label : labels) {
-            auto it = std::find_if(samples_->begin(), samples_->end(), [&](const InkSample& s) { return s.Label == label; });
+            auto it =
+                std::find_if(samples_->begin(), samples_->end(), [&](const InkSample& s) { return s.Label == label; });
             ASSERT_NE(it, samples_->end()) << label;
             written.push_back(&*it);
         }
@@ -66,7 +67,8 @@ protected:
         for (char32_t c : platform::DecodeUtf8(text)) {
             std::string label;
             platform::AppendUtf8(label, c);
-            auto it = std::find_if(samples_->begin(), samples_->end(), [&](const InkSample& s) { return s.Label == label; });
+            auto it =
+                std::find_if(samples_->begin(), samples_->end(), [&](const InkSample& s) { return s.Label == label; });
             ASSERT_NE(it, samples_->end()) << label;
             written.push_back(&*it);
         }
@@ -74,8 +76,10 @@ protected:
         HandPace pace;
         pace.ReportsPerSecond = reportsPerSecond;
         for (const InkPoint& p : PaceByHand(LayOutSideBySide(written, cell, 6, {0, (1024 - cell) / 2}, 1024), pace)) {
-            if (p == InkPoint{}) rig_.PenAway();
-            else rig_.PenAt(p.X, p.Y);
+            if (p == InkPoint{})
+                rig_.PenAway();
+            else
+                rig_.PenAt(p.X, p.Y);
             rig_.Clock.Advance(1000 / reportsPerSecond);
         }
     }
@@ -93,9 +97,9 @@ TEST_F(MainObj, WrittenCharactersAreTypedWithTheirCandidatesShownOnEitherTablet)
         EXPECT_EQ(rig_.Keys.Typed, "") << "nothing before the pen-up pause";
         WaitForRecognition();
         EXPECT_EQ(rig_.Keys.Typed, "木口");
-        EXPECT_TRUE(std::any_of(rig_.Windows.begin(), rig_.Windows.end(),
-                                [](const std::string& line) { return line.starts_with("main 口"); }))
-                << ::testing::PrintToString(rig_.Windows);
+        EXPECT_TRUE(std::any_of(rig_.Windows.begin(), rig_.Windows.end(), [](const std::string& line) {
+            return line.starts_with("main 口");
+        })) << ::testing::PrintToString(rig_.Windows);
     }
 }
 
@@ -118,7 +122,7 @@ TEST_F(MainObj, LinesWrittenInOneGoAreTypedAsWritten) {
             rig_.ForgetRecords();
             WriteLine(text, rate);
             WaitForRecognition();
-            rig_.Clock.Advance(3000);  // the sender types at its own pace
+            rig_.Clock.Advance(3000); // the sender types at its own pace
             EXPECT_EQ(rig_.Keys.Typed, typed);
         }
     }
@@ -128,15 +132,15 @@ TEST_F(MainObj, CommandsDoWhatTheDispatchTableSays) {
     const std::map<int, Lines> cases = {
         {cmBackspace, {"key 8 down", "key 8 up"}},
         {cmEnterAlt, {"key 13 down", "key 13 up"}},
-        {cmFnSend, {"key 18 down", "key 83 down", "key 83 up", "key 18 up"}},  // Alt+S
+        {cmFnSend, {"key 18 down", "key 83 down", "key 83 up", "key 18 up"}}, // Alt+S
         {cmFnComma, {"type ，"}},
-        {cmPaste, {"key 17 down", "key 86 down", "key 86 up", "key 17 up"}},  // Ctrl+V
+        {cmPaste, {"key 17 down", "key 86 down", "key 86 up", "key 17 up"}}, // Ctrl+V
     };
     for (const auto& [code, lines] : cases) {
         SCOPED_TRACE(code);
         rig_.Log.Take();
         rig_.Root()->PutCommand(code);
-        rig_.Clock.Advance(1000);  // keys go out paced by the sender's timer
+        rig_.Clock.Advance(1000); // keys go out paced by the sender's timer
         EXPECT_EQ(Untimed(rig_.Log.Take()), lines);
     }
     rig_.Root()->PutCommand(cmSettingsButton);
@@ -149,10 +153,10 @@ TEST_F(MainObj, TabletKeysStepBackAndSwitchTheCandidate) {
     Write({"木", "口"});
     WaitForRecognition();
     rig_.Log.Take();
-    rig_.TapKeys(0x01);  // delete: back over 口
+    rig_.TapKeys(0x01); // delete: back over 口
     rig_.Clock.Advance(100);
     EXPECT_EQ(Untimed(rig_.Log.Take()), (Lines{"key 8 down", "key 8 up"}));
-    rig_.TapKeys(0x02);  // select: 木's second candidate, typed again after the retype delay
+    rig_.TapKeys(0x02); // select: 木's second candidate, typed again after the retype delay
     rig_.Clock.Advance(1000);
     const Lines lines = Untimed(rig_.Log.Take());
     ASSERT_FALSE(lines.empty());
@@ -184,7 +188,7 @@ TEST_F(MainObj, UnplugInTheMiddleOfAStrokeKeepsWhatWasTypedAndHoldsNoKey) {
     WaitForRecognition();
     ASSERT_EQ(rig_.Keys.Typed, "木");
 
-    rig_.PenAt(300, 300, 0x03);  // delete and select held with the pen down
+    rig_.PenAt(300, 300, 0x03); // delete and select held with the pen down
     Write({"口"}, 10);
     rig_.Unplug();
     EXPECT_FALSE(rig_.Root()->Enabled);

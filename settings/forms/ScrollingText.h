@@ -25,7 +25,7 @@ private:
 
     QStringList lines_;
     QTimer timer_;
-    int offset_ = 0;  // pixels the text has moved up since it entered at the bottom
+    int offset_ = 0; // pixels the text has moved up since it entered at the bottom
 };
 
 } // namespace scribo

@@ -43,8 +43,7 @@ constexpr RangeItem kRangeItems[5] = {
 QColor ToQColor(platform::Colour c) { return QColor(platform::RedOf(c), platform::GreenOf(c), platform::BlueOf(c)); }
 platform::Colour FromQColor(const QColor& c) { return platform::Rgb(c.red(), c.green(), c.blue()); }
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name) {
+template <typename Widget> Widget* Named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -77,9 +76,7 @@ TSetForm::TSetForm(QWidget* parent) : QDialog(parent) {
     // dialog is worked with the pen.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    ShowError = [this](const QString& message) {
-        QMessageBox::critical(this, QString::fromUtf8("系统设置"), message);
-    };
+    ShowError = [this](const QString& message) { QMessageBox::critical(this, QString::fromUtf8("系统设置"), message); };
     BuildControls();
     resize(661, 409);
 }

@@ -18,7 +18,7 @@ TEST_F(Autostart, IsOffUntilSwitchedOnAndGoesAwayWhenSwitchedOff) {
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
     ASSERT_TRUE(SetAutostart(false));
     EXPECT_FALSE(IsAutostartEnabled());
-    EXPECT_TRUE(SetAutostart(false));  // already off
+    EXPECT_TRUE(SetAutostart(false)); // already off
 }
 
 TEST_F(Autostart, AnUnwritableFolderIsReported) {

@@ -16,8 +16,7 @@ protected:
         ini_.IniFileFunction().SetFileName("a.ini");
     }
     // The message the failing call raised, or "" when it raised nothing.
-    template <typename Call>
-    static std::string ErrorOf(Call call) {
+    template <typename Call> static std::string ErrorOf(Call call) {
         try {
             call();
         } catch (const IniFileError& error) {
@@ -44,22 +43,28 @@ TEST_F(AnIniFile, ReadAndDeleteSayWhatIsMissing) {
 }
 
 TEST_F(AnIniFile, EachTypeReadsInItsOwnTextFormWithZeroForMissingOrUnreadable) {
-    Write(Config("a.ini"),
-          "[s]\nhex=$1F\nword=abc\nflag=1\nFLAG2=True\nf=2.50\nd=2024-02-29\nbadDate=2023-02-29\n"
-          "dt=2024-01-02 03:04:05\nt=25:00:00\n");
+    Write(Config("a.ini"), "[s]\nhex=$1F\nword=abc\nflag=1\nFLAG2=True\nf=2.50\nd=2024-02-29\nbadDate=2023-02-29\n"
+                           "dt=2024-01-02 03:04:05\nt=25:00:00\n");
     using S = TAnIniSessionType;
     const struct {
         const char* key;
         S type;
         const char* text;
     } cases[] = {
-        {"hex", S::An_Integer, "31"},          {"word", S::An_Integer, "0"},
-        {"missing", S::An_Integer, "0"},       {"flag", S::An_Bool, "TRUE"},
-        {"flag2", S::An_Bool, "TRUE"},         {"word", S::An_Bool, "FALSE"},
-        {"f", S::An_Float, "2.5"},             {"missing", S::An_Float, "0"},
-        {"d", S::An_Date, "2024-02-29"},       {"badDate", S::An_Date, "1899-12-30"},
-        {"dt", S::An_DateTime, "2024-01-02 03:04:05"}, {"t", S::An_Time, "00:00:00"},
-        {"word", S::An_String, "abc"},         {"missing", S::An_String, ""},
+        {"hex", S::An_Integer, "31"},
+        {"word", S::An_Integer, "0"},
+        {"missing", S::An_Integer, "0"},
+        {"flag", S::An_Bool, "TRUE"},
+        {"flag2", S::An_Bool, "TRUE"},
+        {"word", S::An_Bool, "FALSE"},
+        {"f", S::An_Float, "2.5"},
+        {"missing", S::An_Float, "0"},
+        {"d", S::An_Date, "2024-02-29"},
+        {"badDate", S::An_Date, "1899-12-30"},
+        {"dt", S::An_DateTime, "2024-01-02 03:04:05"},
+        {"t", S::An_Time, "00:00:00"},
+        {"word", S::An_String, "abc"},
+        {"missing", S::An_String, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ini_.ReadIniFile("S", c.key, c.type), c.text) << c.key;
@@ -123,7 +128,7 @@ TEST_F(AnIniFile, ClearingTheNameAsksForAnotherFile) {
     f.ChooseFile = [] { return std::string("picked.ini"); };
     f.SetFileName("");
     EXPECT_EQ(f.FileName(), "picked.ini");
-    f.ChooseFile = nullptr;  // no one to ask: as if cancelled
+    f.ChooseFile = nullptr; // no one to ask: as if cancelled
     f.SetFileName("");
     EXPECT_EQ(f.FileName(), "");
 }

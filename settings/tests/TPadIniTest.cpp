@@ -3,32 +3,30 @@
 
 #include "testing/TempFolders.h"
 
-
 namespace scribo {
 namespace {
 
-constexpr const char* kInitialFile =
-    "[system param]\n"
-    "RRange=97\n"
-    "VoiceCorrect=TRUE\n"
-    "LianXiang=TRUE\n"
-    "AutoHide=TRUE\n"
-    "RainbowPen=TRUE\n"
-    "PenWidth=4\n"
-    "PenColor=clBlue\n"
-    "PenUpTime=600\n"
-    "SignStyle=1\n"
-    "TextRoute=DIRECT\n"
-    "\n"
-    "[Work Area]\n"
-    "Top=150\n"
-    "Left=150\n"
-    "Bottom=1050\n"
-    "Right=1050\n"
-    "\n"
-    "[Sign Param]\n"
-    "SignBackColor=clWhite\n"
-    "SignShrinkScale=3\n";
+constexpr const char* kInitialFile = "[system param]\n"
+                                     "RRange=97\n"
+                                     "VoiceCorrect=TRUE\n"
+                                     "LianXiang=TRUE\n"
+                                     "AutoHide=TRUE\n"
+                                     "RainbowPen=TRUE\n"
+                                     "PenWidth=4\n"
+                                     "PenColor=clBlue\n"
+                                     "PenUpTime=600\n"
+                                     "SignStyle=1\n"
+                                     "TextRoute=DIRECT\n"
+                                     "\n"
+                                     "[Work Area]\n"
+                                     "Top=150\n"
+                                     "Left=150\n"
+                                     "Bottom=1050\n"
+                                     "Right=1050\n"
+                                     "\n"
+                                     "[Sign Param]\n"
+                                     "SignBackColor=clWhite\n"
+                                     "SignShrinkScale=3\n";
 
 class PadIni : public testing::TempFolders {
 protected:
@@ -140,12 +138,12 @@ TEST_F(PadIni, RangeSwitchesSetAndClearTheirBits) {
         bool on;
         int to;
     } cases[] = {
-        {0x00, &TPadIni::SetRRangeTChinese, true, 0xE0},   // brings simplified with it
-        {0xE0, &TPadIni::SetRRangeTChinese, false, 0x60},  // and leaves it behind
+        {0x00, &TPadIni::SetRRangeTChinese, true, 0xE0},  // brings simplified with it
+        {0xE0, &TPadIni::SetRRangeTChinese, false, 0x60}, // and leaves it behind
         {0xE0, &TPadIni::SetRRangeSChinese, false, 0x80},
         {0x20, &TPadIni::SetRRangeSChinese, true, 0x60},
         {0x02, &TPadIni::SetRRangeZIMU, true, 0x06},
-        {0x1006, &TPadIni::SetRRangeZIMU, false, 0x1000},  // the user-store bit is not a switch's
+        {0x1006, &TPadIni::SetRRangeZIMU, false, 0x1000}, // the user-store bit is not a switch's
         {0x60, &TPadIni::SetRRangeSHUZI, true, 0x61},
         {0x69, &TPadIni::SetRRangeFUHAO, false, 0x61},
     };
@@ -155,7 +153,7 @@ TEST_F(PadIni, RangeSwitchesSetAndClearTheirBits) {
         EXPECT_EQ(settings_->GetRRange(), c.to) << c.from;
     }
     Loaded(InitialWith("RRange", "RRange=" + std::to_string(0x20 | 0x02)));
-    EXPECT_FALSE(settings_->RRangeSChinese() || settings_->RRangeZIMU());  // half a pair is off
+    EXPECT_FALSE(settings_->RRangeSChinese() || settings_->RRangeZIMU()); // half a pair is off
 }
 
 TEST_F(PadIni, ALoadThatFailsKeepsWhatWasReadBeforeTheFailingKey) {
@@ -185,7 +183,7 @@ TEST_F(PadIni, SavingKeepsTheUsersOwnLines) {
 TEST_F(PadIni, AnUnwritableFolderStillGivesTheInitialValues) {
     Write(Root("blocker"), "a file where the folder should be");
     ::setenv("SCRIBO_CONFIG_HOME", (Root("blocker") + "/scribo/").c_str(), 1);
-    TPadIni settings;  // logs, does not throw
+    TPadIni settings; // logs, does not throw
     EXPECT_EQ(settings.PenUpTime(), 600);
     EXPECT_THROW(settings.SaveSettings(), IniFileError);
     EXPECT_THROW(settings.LoadSettings(), IniFileError);

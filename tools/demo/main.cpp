@@ -40,8 +40,8 @@ std::string WrittenAs(const TCharRecord& found, const std::vector<PlacedStroke>&
         labels += samples[s]->Label;
     }
     const bool startsSample = found.FirstStroke == 0 || strokes[found.FirstStroke - 1].Sample != first;
-    const bool endsSample = found.LastStroke + 1 == static_cast<int>(strokes.size()) ||
-                            strokes[found.LastStroke + 1].Sample != last;
+    const bool endsSample =
+        found.LastStroke + 1 == static_cast<int>(strokes.size()) || strokes[found.LastStroke + 1].Sample != last;
     exact = first == last && startsSample && endsSample;
     if (first != last) {
         return labels + "  (merged)";
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     }
     std::vector<const InkSample*> samples;
     for (const std::string& character : Utf8Characters(text)) {
-        const auto found = std::find_if(all->begin(), all->end(), [&](const InkSample& s) { return s.Label == character; });
+        const auto found =
+            std::find_if(all->begin(), all->end(), [&](const InkSample& s) { return s.Label == character; });
         if (found == all->end()) {
             std::fprintf(stderr, "scribo-demo: no sample of %s in %s\n", character.c_str(), path.c_str());
             return 1;

@@ -43,7 +43,7 @@ std::vector<Word> CollectWords(const std::vector<WordFrequency>& words, const Tr
 }
 
 struct KeyEntry {
-    double weight = 0;  // how often the key occurs in the words
+    double weight = 0; // how often the key occurs in the words
     std::map<char32_t, double> followers;
     std::vector<const Word*> phrases;
 };

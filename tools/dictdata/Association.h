@@ -23,8 +23,8 @@ struct AssociationLimits {
 // end in CR LF. Keys are ordered by how often they occur, so the readers' linear scan finds common
 // keys early.
 struct AssociationFiles {
-    std::string cizu;    // characters that most often follow the key inside words
-    std::string phrase;  // words and idioms that start with the key, each followed by a space
+    std::string cizu;   // characters that most often follow the key inside words
+    std::string phrase; // words and idioms that start with the key, each followed by a space
 };
 
 // Words are taken when they are at least two Han characters, all encodable in GBK, and not

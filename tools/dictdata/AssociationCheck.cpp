@@ -32,8 +32,7 @@ std::optional<int> DoubleByteCount(std::string_view text) {
     return count;
 }
 
-template <typename LineCheck>
-std::optional<std::string> FileProblem(std::string_view file, LineCheck check) {
+template <typename LineCheck> std::optional<std::string> FileProblem(std::string_view file, LineCheck check) {
     std::set<std::string> keys;
     std::size_t pos = 0;
     int number = 0;

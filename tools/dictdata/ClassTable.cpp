@@ -92,7 +92,7 @@ std::vector<char32_t> FurtherSimplified(const TableBuilder& builder, const std::
 // Every traditional form scored by its simplified counterpart's frequency; a second or third
 // form of the same character is rarer than the first, so it counts less.
 std::vector<std::pair<char32_t, double>> TraditionalByFrequency(const ClassTableInputs& inputs,
-                                                                 const TableBuilder& builder) {
+                                                                const TableBuilder& builder) {
     std::map<char32_t, double> score;
     if (inputs.traditionalForms) {
         for (const auto& [simplified, forms] : *inputs.traditionalForms) {
@@ -113,7 +113,8 @@ std::vector<std::pair<char32_t, double>> TraditionalByFrequency(const ClassTable
 void AddSimplified(TableBuilder& builder, const std::set<char32_t>& traditional) {
     const auto& charset = GbkCharset::Instance();
     for (const auto& g : charset.Characters())
-        if (GbkCharset::IsGb2312Level1(g.code) && !IsSeed(g.unicode)) builder.Add(g.unicode, ClassGroup::SimplifiedCommon);
+        if (GbkCharset::IsGb2312Level1(g.code) && !IsSeed(g.unicode))
+            builder.Add(g.unicode, ClassGroup::SimplifiedCommon);
 
     std::vector<char32_t> rare;
     for (const auto& g : charset.Characters())
@@ -125,8 +126,8 @@ void AddSimplified(TableBuilder& builder, const std::set<char32_t>& traditional)
     const int last = std::max_element(kSeedClasses.begin(), kSeedClasses.end())->first;
     std::size_t next = 0;
     for (int index = builder.Size(); index <= last; ++index) {
-        const auto seed = std::find_if(kSeedClasses.begin(), kSeedClasses.end(),
-                                       [index](const auto& s) { return s.first == index; });
+        const auto seed =
+            std::find_if(kSeedClasses.begin(), kSeedClasses.end(), [index](const auto& s) { return s.first == index; });
         if (seed != kSeedClasses.end()) {
             builder.Add(seed->second, ClassGroup::SimplifiedRare);
         } else {

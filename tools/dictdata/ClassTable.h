@@ -22,13 +22,13 @@ enum class ClassGroup : std::uint8_t {
     UpperLetters = 1,
     LowerLetters = 2,
     Punctuation = 3,
-    SimplifiedCommon = 4,  // GB2312 level 1
-    SimplifiedRare = 5,    // GB2312 level 2, then further simplified characters
+    SimplifiedCommon = 4, // GB2312 level 1
+    SimplifiedRare = 5,   // GB2312 level 2, then further simplified characters
     Traditional = 6,
 };
 
 struct CharClass {
-    std::uint16_t code = 0;  // GBK, first byte in the low half
+    std::uint16_t code = 0; // GBK, first byte in the low half
     char32_t unicode = 0;
     ClassGroup group = ClassGroup::Digits;
     bool hasStrokes = false;
@@ -38,18 +38,23 @@ struct CharClass {
 // simplified group; they must be characters written in one stroke. Listed in the engine's order
 // of preference.
 inline constexpr std::array<std::pair<int, char32_t>, 8> kSeedClasses = {{
-    {7232, U'一'}, {7233, U'乙'}, {7234, U'丨'}, {7235, U'丶'},
-    {7231, U'丿'}, {7230, U'亅'}, {7229, U'乚'}, {7225, U'乛'},
+    {7232, U'一'},
+    {7233, U'乙'},
+    {7234, U'丨'},
+    {7235, U'丶'},
+    {7231, U'丿'},
+    {7230, U'亅'},
+    {7229, U'乚'},
+    {7225, U'乛'},
 }};
 
 // Punctuation beyond the full-width ASCII forms, chosen as what people write by hand.
-inline constexpr char32_t kChinesePunctuation[] =
-    U"、。·—～…‘’“”〔〕〈〉《》「」『』〖〗【】±×÷°℃○□△※→←↑↓";
+inline constexpr char32_t kChinesePunctuation[] = U"、。·—～…‘’“”〔〕〈〉《》「」『』〖〗【】±×÷°℃○□△※→←↑↓";
 
 struct ClassTableInputs {
     std::function<bool(char32_t)> hasStrokes;
-    std::unordered_map<char32_t, double> frequency;           // of characters in running text
-    const std::map<char32_t, std::vector<char32_t>>* traditionalForms = nullptr;  // simplified → traditional
+    std::unordered_map<char32_t, double> frequency;                              // of characters in running text
+    const std::map<char32_t, std::vector<char32_t>>* traditionalForms = nullptr; // simplified → traditional
 };
 
 // Exactly kClassCount classes, groups 0..6 one after another, every GBK code at most once.

@@ -11,7 +11,7 @@ struct DataPaths {
     std::filesystem::path hanziWriterFolder;
     std::filesystem::path hersheyFont;
     std::filesystem::path symbolStrokes;
-    std::filesystem::path secondStrokes;     // KanjiVG's centre lines, unpacked by the build
+    std::filesystem::path secondStrokes; // KanjiVG's centre lines, unpacked by the build
     std::filesystem::path jiebaDictionary;
     std::filesystem::path openccCharacters;  // STCharacters as text: simplified TAB traditional forms
     std::filesystem::path openccPhrases;     // STPhrases as text

@@ -41,8 +41,8 @@ public:
 private:
     GbkCharset();
     std::vector<GbkChar> chars_;
-    std::vector<char32_t> byCode_;  // 65536 entries, 0 = unassigned
-    std::vector<std::uint16_t> byUnicode_;  // BMP only, 0 = none
+    std::vector<char32_t> byCode_;         // 65536 entries, 0 = unassigned
+    std::vector<std::uint16_t> byUnicode_; // BMP only, 0 = none
 };
 
 std::string GbkBytes(std::uint16_t code);

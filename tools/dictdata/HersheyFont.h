@@ -18,7 +18,7 @@ public:
     struct Glyph {
         int left = 0;
         int right = 0;
-        Strokes strokes;  // Hershey units, y down, origin at the glyph centre
+        Strokes strokes; // Hershey units, y down, origin at the glyph centre
     };
 
     static std::optional<HersheyFont> Parse(std::string_view text);

@@ -13,7 +13,7 @@ namespace scribo::dictdata {
 // One sample of an "ink lines" file (format and reader in ink/InkLines.h), in the dictionary
 // tools' stroke types.
 struct InkSample {
-    std::string label;  // UTF-8, one character
+    std::string label; // UTF-8, one character
     Strokes strokes;
     std::string source;
 };

@@ -120,7 +120,8 @@ std::optional<InkStroke> ParseSvgStroke(std::string_view path) {
             if (!c2) return std::nullopt;
             const auto end = reader.Point(origin);
             if (!end) return std::nullopt;
-            for (int k = 1; k <= kCurveSteps; ++k) Append(stroke, Bezier(current, c1, *c2, *end, k / double(kCurveSteps)));
+            for (int k = 1; k <= kCurveSteps; ++k)
+                Append(stroke, Bezier(current, c1, *c2, *end, k / double(kCurveSteps)));
             lastControl = *c2;
             current = *end;
             previousWasCurve = true;

@@ -9,8 +9,7 @@ namespace scribo::dictdata {
 
 namespace {
 
-template <typename Visit>
-void ForEachEntry(std::string_view text, Visit visit) {
+template <typename Visit> void ForEachEntry(std::string_view text, Visit visit) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         auto end = text.find('\n', pos);

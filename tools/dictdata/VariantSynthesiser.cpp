@@ -47,11 +47,11 @@ Path Resample(const Path& path, const VariantOptions& o, Random& random) {
     if (path.size() < 2) return path;
     Path out{path.front()};
     double step = random.Uniform(o.minSpacing, o.maxSpacing);
-    double travelled = 0;  // along the path since the last emitted point
+    double travelled = 0; // along the path since the last emitted point
     for (std::size_t i = 1; i < path.size(); ++i) {
         const Vec a = path[i - 1], b = path[i];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
-        double at = 0;  // position within this segment
+        double at = 0; // position within this segment
         while (length - at >= step - travelled) {
             at += step - travelled;
             out.push_back({a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length});

@@ -12,7 +12,7 @@ namespace scribo::dictdata {
 struct VariantOptions {
     int affineVariants = 8;
     int cursiveVariants = 8;
-    double minSpacing = 8;  // a tablet reports a point every 8-15 units at writing speed
+    double minSpacing = 8; // a tablet reports a point every 8-15 units at writing speed
     double maxSpacing = 15;
     double pointNoise = 1.5;
     double maxShift = 60;
@@ -22,12 +22,12 @@ struct VariantOptions {
     double maxShear = 0.15;
     double minAspect = 0.8;
     double maxAspect = 1.25;
-    double hookProbability = 0.3;  // per stroke end, in cursive variants
+    double hookProbability = 0.3; // per stroke end, in cursive variants
     double minHookLength = 20;
     double maxHookLength = 60;
-    double minJoinProbability = 0.2;  // each cursive variant draws its own rate of joined pen lifts
+    double minJoinProbability = 0.2; // each cursive variant draws its own rate of joined pen lifts
     double maxJoinProbability = 0.7;
-    double slipProbability = 0.15;  // per variant: two neighbouring strokes written in swapped order
+    double slipProbability = 0.15; // per variant: two neighbouring strokes written in swapped order
 };
 
 // Turns clean centre lines into the kind of ink a pen tablet delivers, for training. The same

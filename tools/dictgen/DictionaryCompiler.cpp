@@ -67,8 +67,8 @@ glyphex::CoarseTemplate CoarseTemplateOf(const TrainingClass& c, const glyphex::
 
 std::string CompileReport::ToText() const {
     std::ostringstream out;
-    out << "classes " << classes << "\nfine_templates " << fineTemplates
-        << "\nother_order_templates " << otherOrderTemplates << "\nother_order_from_our_shapes " << otherOrderFromOurShapes << "\ndivisor " << divisor
+    out << "classes " << classes << "\nfine_templates " << fineTemplates << "\nother_order_templates "
+        << otherOrderTemplates << "\nother_order_from_our_shapes " << otherOrderFromOurShapes << "\ndivisor " << divisor
         << "\nvector_length " << vectorLength << "\nclamped_share " << clampedShare << '\n';
     for (int g = 0; g < glyphex::kGroupCount; ++g) out << "coarse_group_" << g << ' ' << coarseTemplates[g] << '\n';
     return out.str();
@@ -77,7 +77,8 @@ std::string CompileReport::ToText() const {
 CompiledDictionary CompileDictionary(const std::vector<dictdata::CharClass>& table,
                                      const dictdata::StrokeLibrary& strokes, const CompilerOptions& options) {
     Stopwatch watch;
-    const std::vector<TrainingClass> set = BuildTrainingSet(table, strokes, options.variants, options.threads, options.otherOrders);
+    const std::vector<TrainingClass> set =
+        BuildTrainingSet(table, strokes, options.variants, options.threads, options.otherOrders);
     watch.Lap("samples");
     const Discriminant discriminant = FitDiscriminant(set, options.discriminant, options.threads);
     watch.Lap("discriminant");

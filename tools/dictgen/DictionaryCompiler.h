@@ -43,8 +43,8 @@ struct CompileReport {
     int classes = 0; // classes with templates
     std::array<int, glyphex::kGroupCount> coarseTemplates{};
     int fineTemplates = 0;
-    int otherOrderTemplates = 0;       // of fineTemplates
-    int otherOrderFromOurShapes = 0;   // of otherOrderTemplates
+    int otherOrderTemplates = 0;     // of fineTemplates
+    int otherOrderFromOurShapes = 0; // of otherOrderTemplates
     std::int32_t divisor = 0;
     std::int32_t vectorLength = 0;
     double clampedShare = 0; // of the training samples' projected components

@@ -12,12 +12,13 @@ namespace scribo::dictgen {
 struct ResampleOptions {
     double minSpacing = 0.006; // of the larger side of the bounding box
     double maxSpacing = 0.012;
-    double noise = 0.004;      // largest displacement, same unit
+    double noise = 0.004; // largest displacement, same unit
     // Chance that a pen lift is written through instead, joining two strokes with a straight run
     // as fast writers do; 0 keeps the strokes as they are.
     double joinProbability = 0;
 };
 
-dictdata::Strokes ResampleInk(const dictdata::Strokes& strokes, std::uint64_t seed, const ResampleOptions& options = {});
+dictdata::Strokes ResampleInk(const dictdata::Strokes& strokes, std::uint64_t seed,
+                              const ResampleOptions& options = {});
 
 } // namespace scribo::dictgen

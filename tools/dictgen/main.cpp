@@ -30,37 +30,52 @@ std::optional<Arguments> Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--report" && hasValue) a.report = argv[++i];
-        else if (arg == "--length" && hasValue) a.options.discriminant.outputs = std::atoi(argv[++i]);
-        else if (arg == "--units" && hasValue) a.options.unitsPerDeviation = std::atof(argv[++i]);
-        else if (arg == "--fine" && hasValue) a.options.fine.limit = std::atoi(argv[++i]);
-        else if (arg == "--medoid") a.options.fine.startAtMedoid = true;
-        else if (arg == "--covered" && hasValue) a.options.fine.covered = std::atoi(argv[++i]);
-        else if (arg == "--ridge" && hasValue) a.options.discriminant.regularisation = std::atof(argv[++i]);
+        if (arg == "--report" && hasValue)
+            a.report = argv[++i];
+        else if (arg == "--length" && hasValue)
+            a.options.discriminant.outputs = std::atoi(argv[++i]);
+        else if (arg == "--units" && hasValue)
+            a.options.unitsPerDeviation = std::atof(argv[++i]);
+        else if (arg == "--fine" && hasValue)
+            a.options.fine.limit = std::atoi(argv[++i]);
+        else if (arg == "--medoid")
+            a.options.fine.startAtMedoid = true;
+        else if (arg == "--covered" && hasValue)
+            a.options.fine.covered = std::atoi(argv[++i]);
+        else if (arg == "--ridge" && hasValue)
+            a.options.discriminant.regularisation = std::atof(argv[++i]);
         else if (arg == "--orders" && hasValue) {
             const std::string_view keep = argv[++i];
             using Keep = dictgen::OtherOrderSource::Keep;
-            if (keep == "none") a.options.otherOrders.keep = Keep::None;
-            else if (keep == "matched") a.options.otherOrders.keep = Keep::OurShapes;
-            else if (keep == "all") a.options.otherOrders.keep = Keep::All;
-            else return std::nullopt;
-        } else if (arg == "--crossing-rule") a.options.otherOrders.crossingRule = true;
-        else if (arg == "--same-stroke" && hasValue) a.options.otherOrders.order.sameStroke = std::atof(argv[++i]);
-        else if (arg == "--threads" && hasValue) a.options.threads = std::max(1, std::atoi(argv[++i]));
-        else if (arg == "--noise" && hasValue) a.options.variants.pointNoise = std::atof(argv[++i]);
+            if (keep == "none")
+                a.options.otherOrders.keep = Keep::None;
+            else if (keep == "matched")
+                a.options.otherOrders.keep = Keep::OurShapes;
+            else if (keep == "all")
+                a.options.otherOrders.keep = Keep::All;
+            else
+                return std::nullopt;
+        } else if (arg == "--crossing-rule")
+            a.options.otherOrders.crossingRule = true;
+        else if (arg == "--same-stroke" && hasValue)
+            a.options.otherOrders.order.sameStroke = std::atof(argv[++i]);
+        else if (arg == "--threads" && hasValue)
+            a.options.threads = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--noise" && hasValue)
+            a.options.variants.pointNoise = std::atof(argv[++i]);
         else if (arg == "--spacing" && i + 2 < argc) {
             a.options.variants.minSpacing = std::atof(argv[++i]);
             a.options.variants.maxSpacing = std::atof(argv[++i]);
         } else if (arg == "--variants" && i + 2 < argc) {
             a.options.variants.affineVariants = std::atoi(argv[++i]);
             a.options.variants.cursiveVariants = std::atoi(argv[++i]);
-        }
-        else if (!arg.starts_with("--") && a.output.empty()) a.output = arg;
-        else return std::nullopt;
+        } else if (!arg.starts_with("--") && a.output.empty())
+            a.output = arg;
+        else
+            return std::nullopt;
     }
     const int length = a.options.discriminant.outputs;
-    if (a.output.empty() || length < 1 || length > 255 || a.options.unitsPerDeviation <= 0 ||
-        a.options.fine.limit < 1)
+    if (a.output.empty() || length < 1 || length > 255 || a.options.unitsPerDeviation <= 0 || a.options.fine.limit < 1)
         return std::nullopt;
     return a;
 }
@@ -84,7 +99,8 @@ int main(int argc, char** argv) {
     const auto args = Parse(argc, argv);
     if (!args) {
         std::fprintf(stderr, "usage: scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] "
-                             "[--ridge R] [--threads N] [--orders none|matched|all] [--same-stroke D] [--crossing-rule] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]\n");
+                             "[--ridge R] [--threads N] [--orders none|matched|all] [--same-stroke D] "
+                             "[--crossing-rule] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]\n");
         return 2;
     }
     try {

@@ -110,14 +110,16 @@ std::string FileStem(const std::string& path) {
     std::string name = std::filesystem::path(path).filename().string();
     for (const char* suffix : {".ink.tsv", ".tsv"}) {
         const std::string s = suffix;
-        if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) return name.substr(0, name.size() - s.size());
+        if (name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0)
+            return name.substr(0, name.size() - s.size());
     }
     return std::filesystem::path(path).stem().string();
 }
 
 void PrintResult(std::ostream& out, const std::string& stem, const char* subset, const Tally& t) {
-    out << "RESULT\tglyphex\t" << stem << '\t' << subset << '\t' << t.samples << '\t' << Percent(t.top1, t.samples) << '\t'
-        << Percent(t.top10, t.samples) << '\t' << Micros(t.micros, false) << '\t' << Micros(t.micros, true) << '\n';
+    out << "RESULT\tglyphex\t" << stem << '\t' << subset << '\t' << t.samples << '\t' << Percent(t.top1, t.samples)
+        << '\t' << Percent(t.top10, t.samples) << '\t' << Micros(t.micros, false) << '\t' << Micros(t.micros, true)
+        << '\n';
 }
 
 } // namespace

@@ -7,8 +7,7 @@
 namespace scribo::tools {
 namespace {
 
-template <class Fn>
-bool Resolve(void* handle, const char* name, Fn& slot, std::string& error) {
+template <class Fn> bool Resolve(void* handle, const char* name, Fn& slot, std::string& error) {
     slot = reinterpret_cast<Fn>(dlsym(handle, name));
     if (!slot) error = std::string("libglyphex.so has no entry point ") + name;
     return slot != nullptr;

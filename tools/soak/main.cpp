@@ -39,14 +39,16 @@ struct Options {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     double seconds = 60;
-    long iterations = 0;  // 0: run for seconds
+    long iterations = 0; // 0: run for seconds
     long reportEvery = 1000;
     std::optional<double> maxGrowthPercent = 5.0;
 };
 
 [[noreturn]] void Usage(const char* problem) {
-    std::fprintf(stderr, "scribo_soak: %s\nusage: scribo_soak [--seed N] [--seconds S | --iterations N] "
-                         "[--report-every N] [--max-growth PCT|none]\n", problem);
+    std::fprintf(stderr,
+                 "scribo_soak: %s\nusage: scribo_soak [--seed N] [--seconds S | --iterations N] "
+                 "[--report-every N] [--max-growth PCT|none]\n",
+                 problem);
     std::exit(2);
 }
 
@@ -146,8 +148,8 @@ private:
     // A raw coordinate: mostly inside the writing area, sometimes at the edges of what a report
     // can carry or just beyond the area and the mapping's range.
     int RawCoordinate() {
-        static constexpr int kExtremes[] = {0, 1, 2, 99, 100, 101, 1123, 1124, 1125, 1499, 1500, 1501,
-                                            4095, 32767, 32768, 65534, 65535};
+        static constexpr int kExtremes[] = {0,    1,    2,    99,   100,   101,   1123,  1124, 1125,
+                                            1499, 1500, 1501, 4095, 32767, 32768, 65534, 65535};
         if (Chance(0.85)) return Uniform(ScriboRig::kAreaOrigin, ScriboRig::kAreaOrigin + 1024);
         if (Chance(0.6)) return kExtremes[Uniform(0, std::size(kExtremes) - 1)];
         return Uniform(0, 65535);

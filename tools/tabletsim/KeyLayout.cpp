@@ -49,7 +49,8 @@ std::optional<KeyLayout> KeyLayout::Read(const std::string& path, const std::str
             }
             if (!inSection || line.size() < 3) continue;
             if (const auto region = ParseRegionLine(line, keyChar, number)) {
-                result.keys_.push_back({NameOf(line), {(region->Left + region->Right) / 2, (region->Top + region->Bottom) / 2}});
+                result.keys_.push_back(
+                    {NameOf(line), {(region->Left + region->Right) / 2, (region->Top + region->Bottom) / 2}});
             }
         }
         if (!sectionSeen) {

@@ -27,7 +27,7 @@ public:
 
 private:
     struct NamedKey {
-        std::string Name;  // UTF-8
+        std::string Name; // UTF-8
         Spot Centre;
     };
     std::vector<NamedKey> keys_;

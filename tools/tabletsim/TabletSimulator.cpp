@@ -33,7 +33,7 @@ constexpr int kAreaUnits = 1024;
 constexpr int kTapReports = 3;
 
 void Say(const std::string& line) {
-    std::cout << line << std::endl;  // flushed: the other end waits for these lines
+    std::cout << line << std::endl; // flushed: the other end waits for these lines
 }
 
 // The memory keeps each value's low sixteen bits.
@@ -128,7 +128,9 @@ void TabletSimulator::Accept() {
     if (plugged_) {
         const auto& m = options_.model;
         platform::virtualhid::SendMessage(
-            fd, {MessageType::Arrival, serial_, 0,
+            fd, {MessageType::Arrival,
+                 serial_,
+                 0,
                  {static_cast<std::uint8_t>(m.VendorId), static_cast<std::uint8_t>(m.VendorId >> 8),
                   static_cast<std::uint8_t>(m.ProductId), static_cast<std::uint8_t>(m.ProductId >> 8)}});
     }
@@ -193,7 +195,9 @@ void TabletSimulator::Plug() {
     // A tablet wakes up unseeded.
     firmware_.reset();
     if (m.Scrambled) firmware_.emplace(StoredArea(options_.storedArea));
-    Broadcast({MessageType::Arrival, serial_, 0,
+    Broadcast({MessageType::Arrival,
+               serial_,
+               0,
                {static_cast<std::uint8_t>(m.VendorId), static_cast<std::uint8_t>(m.VendorId >> 8),
                 static_cast<std::uint8_t>(m.ProductId), static_cast<std::uint8_t>(m.ProductId >> 8)}});
     Say("plugged " + std::string(m.Name));
@@ -231,7 +235,8 @@ void TabletSimulator::Enqueue(const InkSample& sample) {
 void TabletSimulator::WriteLine(const std::string& text) {
     std::vector<const InkSample*> samples;
     for (std::size_t i = 0; i < text.size();) {
-        const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) { return text.compare(i, s.Label.size(), s.Label) == 0; });
+        const auto it = std::find_if(ink_.begin(), ink_.end(),
+                                     [&](const InkSample& s) { return text.compare(i, s.Label.size(), s.Label) == 0; });
         if (it == ink_.end()) {
             Say("error: no sample for the text at byte " + std::to_string(i));
             return;
@@ -251,7 +256,8 @@ void TabletSimulator::WriteLine(const std::string& text) {
                         options_.strokeGapMs, options_.lineCharacterGapMs};
     for (InkPoint p : PaceByHand(strokes, pace)) queue_.push_back(p == InkPoint{} ? Report{} : RawOf({p.X, p.Y}));
     // The pause after the line, as long as after a character written alone.
-    const auto rest = static_cast<long>(options_.characterGapMs - options_.lineCharacterGapMs) * options_.reportsPerSecond / 1000;
+    const auto rest =
+        static_cast<long>(options_.characterGapMs - options_.lineCharacterGapMs) * options_.reportsPerSecond / 1000;
     queue_.insert(queue_.end(), static_cast<std::size_t>(std::max(0L, rest)), Report{});
 }
 
@@ -272,7 +278,8 @@ void TabletSimulator::EnqueueHold(KeyLayout::Spot spot, int reports) {
 
 const KeyLayout* TabletSimulator::Layout() {
     if (!layout_) {
-        const std::string path = options_.keysPath.empty() ? platform::ProgramFolder() + "Setting.dat" : options_.keysPath;
+        const std::string path =
+            options_.keysPath.empty() ? platform::ProgramFolder() + "Setting.dat" : options_.keysPath;
         std::string error;
         layout_ = KeyLayout::Read(path, options_.layout, error);
         if (!layout_) Say("error: " + error);
@@ -353,10 +360,14 @@ void TabletSimulator::SendReport(const Report& r) {
 // The key's bit in the button word: 0 delete, 1 select, 2 switch, then the auxiliary keys.
 bool TabletSimulator::SetKey(const std::string& name, bool down) {
     int bit = -1;
-    if (name == "delete") bit = 0;
-    else if (name == "select") bit = 1;
-    else if (name == "switch") bit = 2;
-    else if (name.size() == 4 && name.starts_with("aux") && name[3] >= '0' && name[3] < '0' + options_.model.AuxKeyCount)
+    if (name == "delete")
+        bit = 0;
+    else if (name == "select")
+        bit = 1;
+    else if (name == "switch")
+        bit = 2;
+    else if (name.size() == 4 && name.starts_with("aux") && name[3] >= '0' &&
+             name[3] < '0' + options_.model.AuxKeyCount)
         bit = kFirstAuxKeyBit + (name[3] - '0');
     if (bit < 0) return false;
     buttons_ = down ? buttons_ | (1 << bit) : buttons_ & ~(1 << bit);
@@ -373,8 +384,8 @@ bool TabletSimulator::Command(const std::string& line) {
         Plug();
     } else if (verb == "unplug") {
         Unplug();
-    } else if (!plugged_ && (verb == "play" || verb == "write" || verb == "line" || verb == "hold" || verb == "tap" || verb == "press" ||
-                           verb == "release")) {
+    } else if (!plugged_ && (verb == "play" || verb == "write" || verb == "line" || verb == "hold" || verb == "tap" ||
+                             verb == "press" || verb == "release")) {
         Say("error: no tablet plugged in");
     } else if (verb == "play") {
         int n = 1;
@@ -386,7 +397,9 @@ bool TabletSimulator::Command(const std::string& line) {
         if (queue_.empty()) nextDue_ = Clock::now();
         played_ = 0;
         for (std::size_t i = 0; i < arg.size();) {
-            const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) { return arg.compare(i, s.Label.size(), s.Label) == 0; });
+            const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) {
+                return arg.compare(i, s.Label.size(), s.Label) == 0;
+            });
             if (it == ink_.end()) {
                 Say("error: no sample for the text at byte " + std::to_string(i));
                 break;

@@ -27,19 +27,19 @@ struct SimulatorOptions {
     int ledDelayMs = 0;
     bool ledNever = false;
     int reportsPerSecond = 100;
-    int inkBox = 1000;            // ink coordinates span 0 to this on each axis
+    int inkBox = 1000; // ink coordinates span 0 to this on each axis
     // The hand writes by time, as on a real tablet (recog/SampleLayout.h: PaceByHand): the rate
     // changes how many reports a stroke or a pause takes, never what is written.
-    double inkUnitsPerSecond = 1500;  // pen speed for play and write (a character spans the area)
-    double lineUnitsPerSecond = 600;  // and for line, in writing-area units
-    int minStrokeMs = 100;            // a dot: the pen rests this long
-    int strokeGapMs = 150;            // pen away between strokes
-    int characterGapMs = 700;         // after a character of play and write, and after a line:
-                                      // longer than the recognition pause
-    int lineCharacterGapMs = 250;     // between the characters of one line: shorter than it
+    double inkUnitsPerSecond = 1500; // pen speed for play and write (a character spans the area)
+    double lineUnitsPerSecond = 600; // and for line, in writing-area units
+    int minStrokeMs = 100;           // a dot: the pen rests this long
+    int strokeGapMs = 150;           // pen away between strokes
+    int characterGapMs = 700;        // after a character of play and write, and after a line:
+                                     // longer than the recognition pause
+    int lineCharacterGapMs = 250;    // between the characters of one line: shorter than it
     // The printed layout that hold and tap find dots and keys in, and the file describing it.
     std::string layout = "M";
-    std::string keysPath;  // empty: Setting.dat in the program folder
+    std::string keysPath; // empty: Setting.dat in the program folder
     bool plugAtStart = false;
     bool stayAfterInputEnds = false;
 };
@@ -61,7 +61,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct Report {
-        int x = 0, y = 0;  // (0, 0): pen away
+        int x = 0, y = 0; // (0, 0): pen away
     };
 
     bool Command(const std::string& line);
@@ -96,7 +96,7 @@ private:
     Clock::time_point pluggedAt_;
     // The 08F2:6370's firmware, while that model is plugged in.
     std::optional<Firmware6370Emulator> firmware_;
-    int buttons_ = 0;  // the keys held down, as the pad controller's button word
+    int buttons_ = 0; // the keys held down, as the pad controller's button word
     std::string input_;
     std::deque<Report> queue_;
     std::optional<KeyLayout> layout_;

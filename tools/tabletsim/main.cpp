@@ -38,8 +38,8 @@ commands on standard input: plug, unplug, play [N], write TEXT, line TEXT, hold 
 bool ParseBox(const std::string& text, std::array<int, 4>& box) {
     char c1, c2, c3;
     std::istringstream in(text);
-    return static_cast<bool>(in >> box[0] >> c1 >> box[1] >> c2 >> box[2] >> c3 >> box[3]) && c1 == ',' &&
-           c2 == ',' && c3 == ',' && in.peek() == EOF;
+    return static_cast<bool>(in >> box[0] >> c1 >> box[1] >> c2 >> box[2] >> c3 >> box[3]) && c1 == ',' && c2 == ',' &&
+           c3 == ',' && in.peek() == EOF;
 }
 
 bool ParseOptions(int argc, char** argv, SimulatorOptions& o, std::string& inkPath) {

@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(380, 4, 90, 30);
         QObject::connect(button, &QPushButton::clicked, [=] {
-            if (auto* line = qobject_cast<QLineEdit*>(field)) line->insert("[clicked]");
-            else if (auto* editor = qobject_cast<QTextEdit*>(field)) editor->insertPlainText("[clicked]");
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                line->insert("[clicked]");
+            else if (auto* editor = qobject_cast<QTextEdit*>(field))
+                editor->insertPlainText("[clicked]");
         });
     }
     field->setWindowTitle(title);

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         else
             texts.push_back(argv[i]);
     }
-    if (texts.empty()) texts = {"字", "中文输入", "春眠不觉晓处处闻啼鸟夜来风雨声花落知多少白日依山尽黄河入海流欲穷千里目更上一层楼"};
+    if (texts.empty())
+        texts = {"字", "中文输入", "春眠不觉晓处处闻啼鸟夜来风雨声花落知多少白日依山尽黄河入海流欲穷千里目更上一层楼"};
 
     const auto folder = std::filesystem::temp_directory_path() / ("textlatency-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

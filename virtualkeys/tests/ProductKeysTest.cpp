@@ -41,10 +41,10 @@ bool Overlap(const TRegion& a, const TRegion& b) {
 constexpr TRegion kWritingField{128, 128, 880, 840, 0};
 
 TEST(ShippedKeys, EveryLayoutHasTheKeysOfEachMode) {
-    const std::set<int> writingKeys{cmFnToggleMode, cmFnSpace,  cmFnBackspace, cmFnEnter, cmFnDelete, cmFnComma,
-                                    cmFnPause,      cmFnPeriod, cmFnColon,     cmFnSemicolon, cmFnQuestion,
-                                    cmFnExclaim,    cmFnLeft,   cmFnRight,     cmFnUp,    cmFnDown,   cmFnSignature,
-                                    cmFnWeb,        cmFnMail};
+    const std::set<int> writingKeys{cmFnToggleMode, cmFnSpace,     cmFnBackspace, cmFnEnter, cmFnDelete,
+                                    cmFnComma,      cmFnPause,     cmFnPeriod,    cmFnColon, cmFnSemicolon,
+                                    cmFnQuestion,   cmFnExclaim,   cmFnLeft,      cmFnRight, cmFnUp,
+                                    cmFnDown,       cmFnSignature, cmFnWeb,       cmFnMail};
     for (char layout : kLayouts) {
         for (char receiver : {'R', 'M'}) {
             TButtonManager buttons(ShippedFolder());

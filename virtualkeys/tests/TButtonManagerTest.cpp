@@ -52,16 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 0, 100, 80, 455}, {100, 0, 200, 80, 457}},
                  0},
         LoadCase{"LfLinesAndTheLastLineWithoutEnd",
-                 "~QR\n0 0 100 80 455\n-5 +7 200 80 457", "RQSetting.dat",
-                 {{0, 0, 100, 80, 455}, {-5, 7, 200, 80, 457}}, 0},
+                 "~QR\n0 0 100 80 455\n-5 +7 200 80 457",
+                 "RQSetting.dat",
+                 {{0, 0, 100, 80, 455}, {-5, 7, 200, 80, 457}},
+                 0},
         LoadCase{"ScrambledWithTheHeadersKeyCharacter",
                  Lines({"~NRp", Scramble("0 944 128 1024 451", 'p'), Scramble("-16 0 64 80 452", 'p')}),
                  "RNSetting.dat",
                  {{0, 944, 128, 1024, 451}, {-16, 0, 64, 80, 452}},
                  'p'},
         LoadCase{"BlankLayoutLetterOfSelfMappingTablets",
-                 Lines({"~MR", "1 1 2 2 455", "~ R", "10 20 30 40 453"}), "R Setting.dat",
-                 {{10, 20, 30, 40, 453}}, 0},
+                 Lines({"~MR", "1 1 2 2 455", "~ R", "10 20 30 40 453"}),
+                 "R Setting.dat",
+                 {{10, 20, 30, 40, 453}},
+                 0},
         LoadCase{"NotesShortLinesAndExtraNumbers",
                  Lines({"~MR", "0 0 10 10 455 # comma", "# 1 2 3 4 5", "1 2 3 45", "", "~M", "10 20 30 40 453 Enter",
                         "1 2 3 4 5"}),
@@ -69,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {{10, 20, 30, 40, 453}, {1, 2, 3, 4, 5}},
                  0},
         LoadCase{"FirstMatchingHeaderCounts",
-                 Lines({"~MR", "0 0 10 10 455", "~MRp", Scramble("0 0 10 10 456", 'p')}), "RMSetting.dat",
-                 {{0, 0, 10, 10, 455}}, 0},
+                 Lines({"~MR", "0 0 10 10 455", "~MRp", Scramble("0 0 10 10 456", 'p')}),
+                 "RMSetting.dat",
+                 {{0, 0, 10, 10, 455}},
+                 0},
         LoadCase{"MissingSectionLeavesNoKeys", Lines({"~MR", "0 0 10 10 455"}), "SMSetting.dat", {}, 0},
-        LoadCase{"HeaderOnTheLastLineLeavesNoKeys", Lines({"~MR", "0 0 10 10 455", "~QRp"}), "RQSetting.dat", {},
-                 'p'},
+        LoadCase{"HeaderOnTheLastLineLeavesNoKeys", Lines({"~MR", "0 0 10 10 455", "~QRp"}), "RQSetting.dat", {}, 'p'},
         LoadCase{"TooShortKeyDoesNothing", Lines({"~MR", "0 0 10 10 455"}), "RM", {}, 0}),
     [](const auto& param) { return std::string(param.param.Name); });
 
@@ -90,7 +95,8 @@ TEST(DataDefinitionFile, HeaderWithoutKeyCharacterKeepsTheOneOfAnEarlierLoad) {
 
 TEST(DataDefinitionFile, KeepsTheFirst51RegionsOfALongerSection) {
     std::string file = "~MR\n";
-    for (int i = 0; i < 60; ++i) file += std::to_string(i) + " 0 " + std::to_string(i) + " 10 " + std::to_string(450 + i) + "\n";
+    for (int i = 0; i < 60; ++i)
+        file += std::to_string(i) + " 0 " + std::to_string(i) + " 10 " + std::to_string(450 + i) + "\n";
     KeyFileFolder folder;
     folder.Write("Setting.dat", file);
     TButtonManager buttons(folder.Folder());
@@ -148,8 +154,8 @@ protected:
 };
 
 TEST_F(RegionLookup, TheFirstRegionHoldingTheWholeBoxWins) {
-    EXPECT_EQ(buttons.FindRegion({100, 100, 199, 199}), 455);  // borders count as inside
-    EXPECT_EQ(buttons.FindRegion({160, 160, 170, 170}), 455);  // overlap: first in the file
+    EXPECT_EQ(buttons.FindRegion({100, 100, 199, 199}), 455); // borders count as inside
+    EXPECT_EQ(buttons.FindRegion({160, 160, 170, 170}), 455); // overlap: first in the file
     EXPECT_EQ(buttons.FindRegion({160, 160, 250, 250}), 456);
     EXPECT_EQ(buttons.FindRegion({99, 100, 150, 150}), 457);
     EXPECT_FALSE(buttons.FindRegion({-1, 0, 10, 10}));
@@ -200,17 +206,17 @@ TEST(PositioningLayout, AreaFromDotsExtendsInsetDotsToTheWholeArea) {
 TEST(PositioningLayout, AreaFromDotsRefusesDotsThatCannotSpanAnArea) {
     TButtonManager buttons("/nowhere/");
     buttons.RefX1 = 0, buttons.RefY1 = 1024, buttons.RefX2 = 1024, buttons.RefY2 = 0;
-    EXPECT_FALSE(buttons.AreaFromDots(150, 100, 1350, 1300));  // lower dot above the upper one
+    EXPECT_FALSE(buttons.AreaFromDots(150, 100, 1350, 1300)); // lower dot above the upper one
     buttons.RefX2 = 0;
-    EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 1350, 100));  // no reference line read
+    EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 1350, 100)); // no reference line read
     buttons.RefX1 = 500, buttons.RefX2 = 500;
     EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 1350, 100));
-    buttons.RefX1 = 1024, buttons.RefX2 = 0 + 1;  // reference dots crossed over
+    buttons.RefX1 = 1024, buttons.RefX2 = 0 + 1; // reference dots crossed over
     EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 1350, 100));
     buttons.RefX1 = 0, buttons.RefX2 = 1024;
-    EXPECT_FALSE(buttons.AreaFromDots(1350, 1300, 150, 100));  // tapped dots crossed over
+    EXPECT_FALSE(buttons.AreaFromDots(1350, 1300, 150, 100)); // tapped dots crossed over
     EXPECT_FALSE(buttons.AreaFromDots(150, 1300, 150, 100));
-    EXPECT_FALSE(buttons.AreaFromDots(150, 70000, 1350, 100));  // no tablet reports that
+    EXPECT_FALSE(buttons.AreaFromDots(150, 70000, 1350, 100)); // no tablet reports that
     EXPECT_FALSE(buttons.AreaFromDots(-5, 1300, 1350, 100));
 }
 

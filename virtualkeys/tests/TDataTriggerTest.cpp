@@ -37,13 +37,13 @@ TEST_F(TapDetection, AStrokeWhollyInsideAKeyRaisesItsCodeOnPenUp) {
     EXPECT_TRUE(raised.empty());
     trigger.PutPoint(0, 0, 0);
     EXPECT_EQ(raised, std::vector<int>{455});
-    trigger.PutPoint(0, 0, 0);  // a second pen-up ends no stroke
+    trigger.PutPoint(0, 0, 0); // a second pen-up ends no stroke
     EXPECT_EQ(raised, std::vector<int>{455});
 }
 
 TEST_F(TapDetection, TheBoxMayTouchTheBorderButNotCrossIt) {
     Write({{100, 900}, {199, 999}});
-    Write({{150, 950}, {250, 950}});  // starts in one key, ends in the next
+    Write({{150, 950}, {250, 950}}); // starts in one key, ends in the next
     Write({{99, 950}, {150, 950}});
     EXPECT_EQ(raised, std::vector<int>{455});
 }

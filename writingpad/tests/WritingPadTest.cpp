@@ -38,7 +38,8 @@ struct Point {
 // A configuration folder of the test's own, so the pad's placement file starts afresh.
 class ConfigFolder {
 public:
-    ConfigFolder() : path_(std::filesystem::temp_directory_path() / ("scribo-writingpad-" + std::to_string(::getpid()))) {
+    ConfigFolder()
+        : path_(std::filesystem::temp_directory_path() / ("scribo-writingpad-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
         const char* old = std::getenv("SCRIBO_CONFIG_HOME");
@@ -46,8 +47,10 @@ public:
         setenv("SCRIBO_CONFIG_HOME", (path_.string() + "/").c_str(), 1);
     }
     ~ConfigFolder() {
-        if (saved_) setenv("SCRIBO_CONFIG_HOME", saved_->c_str(), 1);
-        else unsetenv("SCRIBO_CONFIG_HOME");
+        if (saved_)
+            setenv("SCRIBO_CONFIG_HOME", saved_->c_str(), 1);
+        else
+            unsetenv("SCRIBO_CONFIG_HOME");
         std::filesystem::remove_all(path_);
     }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
@@ -95,7 +98,7 @@ public:
     }
 
 protected:
-    ConfigFolder config_;  // first: the window reads its placement when it is made
+    ConfigFolder config_; // first: the window reads its placement when it is made
     std::unique_ptr<WritingPadWindow> window_;
     std::unique_ptr<TPadController> controller_;
     TDataTrigger trigger_;
@@ -136,35 +139,34 @@ QPointingDevice* TouchScreen() {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, WritingPadStrokeTest,
-    ::testing::Values(
-        StrokeCase{"MouseDrag",
-                   [](WritingPadTest&, QWidget& w, QPoint a, QPoint b, QPoint c) {
-                       QTest::mousePress(&w, Qt::LeftButton, {}, a);
-                       QTest::mouseMove(&w, b);
-                       // The right button neither writes nor ends the stroke.
-                       QTest::mouseClick(&w, Qt::RightButton, {}, b);
-                       QTest::mouseRelease(&w, Qt::LeftButton, {}, c);
-                       // Moving with no button down is not writing.
-                       QTest::mouseMove(&w, a);
-                   }},
-        StrokeCase{"Touch",
-                   [](WritingPadTest&, QWidget& w, QPoint a, QPoint b, QPoint c) {
-                       QTest::touchEvent(&w, TouchScreen()).press(0, a);
-                       // A second finger is not a second pen.
-                       QTest::touchEvent(&w, TouchScreen()).move(0, b).press(1, QPoint(10, 10));
-                       QTest::touchEvent(&w, TouchScreen()).move(0, c).move(1, QPoint(30, 30));
-                       QTest::touchEvent(&w, TouchScreen()).release(0, c).release(1, QPoint(30, 30));
-                   }},
-        StrokeCase{"TabletPen",
-                   [](WritingPadTest& s, QWidget&, QPoint a, QPoint b, QPoint c) {
-                       s.TabletEvent(QEvent::TabletMove, QPoint(5, 5), 0.0);  // hovering: no ink
-                       s.TabletEvent(QEvent::TabletPress, a, 0.4);
-                       s.TabletEvent(QEvent::TabletMove, b, 0.7);
-                       s.TabletEvent(QEvent::TabletMove, c, 0.2);
-                       // The pen lifts: its pressure drops to nothing before the release.
-                       s.TabletEvent(QEvent::TabletMove, c, 0.0);
-                       s.TabletEvent(QEvent::TabletRelease, c, 0.0);
-                   }}),
+    ::testing::Values(StrokeCase{"MouseDrag",
+                                 [](WritingPadTest&, QWidget& w, QPoint a, QPoint b, QPoint c) {
+                                     QTest::mousePress(&w, Qt::LeftButton, {}, a);
+                                     QTest::mouseMove(&w, b);
+                                     // The right button neither writes nor ends the stroke.
+                                     QTest::mouseClick(&w, Qt::RightButton, {}, b);
+                                     QTest::mouseRelease(&w, Qt::LeftButton, {}, c);
+                                     // Moving with no button down is not writing.
+                                     QTest::mouseMove(&w, a);
+                                 }},
+                      StrokeCase{"Touch",
+                                 [](WritingPadTest&, QWidget& w, QPoint a, QPoint b, QPoint c) {
+                                     QTest::touchEvent(&w, TouchScreen()).press(0, a);
+                                     // A second finger is not a second pen.
+                                     QTest::touchEvent(&w, TouchScreen()).move(0, b).press(1, QPoint(10, 10));
+                                     QTest::touchEvent(&w, TouchScreen()).move(0, c).move(1, QPoint(30, 30));
+                                     QTest::touchEvent(&w, TouchScreen()).release(0, c).release(1, QPoint(30, 30));
+                                 }},
+                      StrokeCase{"TabletPen",
+                                 [](WritingPadTest& s, QWidget&, QPoint a, QPoint b, QPoint c) {
+                                     s.TabletEvent(QEvent::TabletMove, QPoint(5, 5), 0.0); // hovering: no ink
+                                     s.TabletEvent(QEvent::TabletPress, a, 0.4);
+                                     s.TabletEvent(QEvent::TabletMove, b, 0.7);
+                                     s.TabletEvent(QEvent::TabletMove, c, 0.2);
+                                     // The pen lifts: its pressure drops to nothing before the release.
+                                     s.TabletEvent(QEvent::TabletMove, c, 0.0);
+                                     s.TabletEvent(QEvent::TabletRelease, c, 0.0);
+                                 }}),
     [](const ::testing::TestParamInfo<StrokeCase>& param) { return std::string(param.param.name); });
 
 TEST_F(WritingPadTest, AClickOnADrawnKeyIsATapOnThatKey) {
@@ -230,8 +232,8 @@ TEST(WritingPadFallback, ARealTabletIsTakenBeforeThePad) {
         auto tablet = std::make_shared<WritingPadTablet>();
         if (tabletPlugged) usb->Plug(tablet);
         WritingPad pad = CreateWritingPad();
-        TPadController controller(std::make_unique<ChainedHidDeviceController>(std::move(usb), std::move(pad.Controller)),
-                                  [](int) {});
+        TPadController controller(
+            std::make_unique<ChainedHidDeviceController>(std::move(usb), std::move(pad.Controller)), [](int) {});
         int touching = 0;
         controller.OnPoint = [&](TPadController&, int x, int y, int) { touching += x != 0 || y != 0; };
         EXPECT_TRUE(controller.Attached());
@@ -255,8 +257,8 @@ TEST(WritingPadPlacement, ComesBackWhereTheUserLeftIt) {
 TEST(WritingPadPlacement, AnUnusablePlacementGivesTheDefault) {
     const char* const files[] = {
         "[WritingPad]\nLeft=10\nTop=10\nWidth=abc\nHeight=300\n",
-        "[WritingPad]\nLeft=10\nTop=10\nWidth=20\nHeight=300\n",              // too small to write in
-        "[WritingPad]\nLeft=90000\nTop=90000\nWidth=300\nHeight=300\n",       // on no screen
+        "[WritingPad]\nLeft=10\nTop=10\nWidth=20\nHeight=300\n",        // too small to write in
+        "[WritingPad]\nLeft=90000\nTop=90000\nWidth=300\nHeight=300\n", // on no screen
         "[WritingPad]\nLeft=10\nTop=10\nHeight=300\n",
     };
     for (const char* text : files) {
@@ -274,9 +276,9 @@ TEST(WritingPadKeys, AreTheBlankLayoutsHandwritingKeysWithTheirCaptions) {
         << "~MR\r\n10 10 90 90 455 X\r\n"
            "~ M\r\n10 10 90 90 451 Y\r\n"
            "~ R\r\n"
-           "16 864 97 936 455 \xA3\xAC\r\n"     // GBK "，"
-           "106 864 187 936 456\r\n"            // no caption: the code stands in
-           "106 864 187 936 999 # a note\r\n"   // a note line is no key
+           "16 864 97 936 455 \xA3\xAC\r\n"   // GBK "，"
+           "106 864 187 936 456\r\n"          // no caption: the code stands in
+           "106 864 187 936 999 # a note\r\n" // a note line is no key
            "~ S\r\n1 1 2 2 100 Z\r\n";
     const auto keys = ReadPrintedKeys(folder.File(""));
     ASSERT_EQ(keys.size(), 2u);

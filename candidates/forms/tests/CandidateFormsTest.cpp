@@ -27,16 +27,14 @@ namespace {
 
 std::string G(const char* utf8) { return platform::Utf8ToGbk(utf8); }
 
-template <typename T>
-T* Child(QWidget& form, const char* name) {
+template <typename T> T* Child(QWidget& form, const char* name) {
     T* child = form.findChild<T*>(name);
     EXPECT_NE(child, nullptr) << name;
     return child;
 }
 
 // Records the codes a window raises, hover codes apart.
-template <typename Form>
-class Clicks : public ::testing::Test {
+template <typename Form> class Clicks : public ::testing::Test {
 protected:
     void SetUp() override {
         form_.OnCommand = [this](int code) {
@@ -110,8 +108,9 @@ TEST_F(MainWindow, EveryButtonAndMenuItemRaisesItsCode) {
         const char* name;
         const char* caption;
         int code;
-    } menu[] = {{"N1", "系统设定", cmSettingsMenu}, {"N2", "版权声明", cmAboutMenu}, {"N3", "签名", cmSignatureMenu},
-                {"N4", "缩到最小", cmHideMenu},     {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu}};
+    } menu[] = {{"N1", "系统设定", cmSettingsMenu},   {"N2", "版权声明", cmAboutMenu},
+                {"N3", "签名", cmSignatureMenu},      {"N4", "缩到最小", cmHideMenu},
+                {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu}};
     const QList<QAction*> actions = form_.PopupMenuMain->actions();
     ASSERT_EQ(actions.size(), 6);
     for (std::size_t i = 0; i < std::size(menu); ++i) {
@@ -153,20 +152,20 @@ TEST_F(MainWindow, DraggingTheBackgroundMovesOnlyThatWindow) {
     send(QEvent::MouseMove, start + QPoint(-30, 10), Qt::LeftButton);
     send(QEvent::MouseMove, start + QPoint(-100, 50), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, start + QPoint(-100, 50), Qt::NoButton);
-    send(QEvent::MouseMove, start + QPoint(-200, 80), Qt::NoButton);  // button up: no move
+    send(QEvent::MouseMove, start + QPoint(-200, 80), Qt::NoButton); // button up: no move
     EXPECT_EQ(form_.pos(), mainAt + QPoint(-100, 50));
     EXPECT_EQ(words.pos(), wordsAt);
 }
 
 TEST_F(WordWindow, GridShowsTheCharactersAfterTheKeyAndClearsWithoutThem) {
     form_.SetPhrases({G("我们"), G("我的")});
-    form_.ShowWords(G("我一二三四五六七八九十甲"));  // twelve characters: items 2 to 9 shown
+    form_.ShowWords(G("我一二三四五六七八九十甲")); // twelve characters: items 2 to 9 shown
     const char* expected = "一二三四五六七八";
     const QString grid = QString::fromUtf8(expected);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(form_.ArrayBtn->Caption(i), grid.mid(i, 1)) << i;
     EXPECT_EQ(form_.MultiWordsList->count(), 2);
 
-    form_.ShowWords(G("我"));  // the key alone: nothing follows it
+    form_.ShowWords(G("我")); // the key alone: nothing follows it
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(form_.ArrayBtn->Caption(i).isEmpty()) << i;
     EXPECT_EQ(form_.MultiWordsList->count(), 0);
 }

@@ -36,8 +36,9 @@ namespace {
 ::testing::Environment* const kDesktop = ::testing::AddGlobalTestEnvironment(new testing::XDesktopEnvironment<>);
 
 bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-    return testing::WaitFor(done, [] { QApplication::processEvents(QEventLoop::AllEvents, 20); },
-                            std::chrono::milliseconds(ms), std::chrono::milliseconds(0));
+    return testing::WaitFor(
+        done, [] { QApplication::processEvents(QEventLoop::AllEvents, 20); }, std::chrono::milliseconds(ms),
+        std::chrono::milliseconds(0));
 }
 
 void Settle(int ms) {
@@ -56,7 +57,7 @@ protected:
         recorder_ = std::make_unique<platform::x11::X11ActiveWindowRecorder>();
         if (GetParam()) {
             ASSERT_TRUE(WaitUntil([this] { return recorder_->WindowManagerRunning(); })) << "openbox did not start";
-            Settle(1000);  // it announces itself before it has read its configuration
+            Settle(1000); // it announces itself before it has read its configuration
         }
 
         // The application the user writes into.

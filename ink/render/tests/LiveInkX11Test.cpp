@@ -90,8 +90,7 @@ protected:
         };
         fill(0xF4F1EA, 0, 0, kBeneath.width(), kBeneath.height());
         fill(0x2F5D8A, 0, 0, kBeneath.width(), 28);
-        for (int row = 0; row < 22; ++row)
-            fill(0xB8B4AA, 40, 60 + row * 24, 300 + (row * 137) % 440, 8);
+        for (int row = 0; row < 22; ++row) fill(0xB8B4AA, 40, 60 + row * 24, 300 + (row * 137) % 440, 8);
         XSetForeground(display_, gc, 0xFFFFFF);
         const char title[] = "notes.txt - Editor";
         XDrawString(display_, pattern_, gc, 12, 19, title, sizeof title - 1);
@@ -176,7 +175,7 @@ protected:
 constexpr QPoint kCentre{510, 382};
 
 TEST_F(LiveInkOnX11, InkShowsWhereDrawnAndNothingElseChanges) {
-    ASSERT_FALSE(overlay_->Composited());  // Xvfb runs no compositing manager
+    ASSERT_FALSE(overlay_->Composited()); // Xvfb runs no compositing manager
     const QImage before = Screenshot();
 
     Write(FieldCharacter());

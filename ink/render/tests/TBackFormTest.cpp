@@ -53,7 +53,7 @@ TEST(TBackForm, ShapeGrowsOnlyWhenAPointLeavesTheInkRect) {
     desk.form->DrawPoint(512, 512);
     EXPECT_EQ(desk.overlay->shapeChanges, changes);
 
-    desk.form->DrawPoint(600, 700);  // pixel (600, 525)
+    desk.form->DrawPoint(600, 700); // pixel (600, 525)
     const Rect grown{472, 344, 640, 565};
     EXPECT_EQ(desk.form->InkRect(), grown);
     EXPECT_EQ(desk.overlay->shape, (std::vector<Rect>{kCorner, grown}));
@@ -98,7 +98,7 @@ TEST(TBackForm, ClearHidesAndTheNextStrokeStartsANewRegion) {
     EXPECT_FALSE(desk.form->Drawing());
     EXPECT_EQ(desk.overlay->shape, std::vector<Rect>{kCorner});
 
-    desk.form->DrawPoint(800, 800);  // pixel (800, 600)
+    desk.form->DrawPoint(800, 800); // pixel (800, 600)
     EXPECT_TRUE(desk.overlay->shown);
     EXPECT_EQ(desk.form->InkRect(), (Rect{760, 560, 840, 640}));
     EXPECT_EQ(desk.overlay->shape, (std::vector<Rect>{kCorner, {760, 560, 840, 640}}));

@@ -13,9 +13,9 @@ TEST(TMyRGBObject, RainbowSweepsOneChannelAtATime) {
         platform::Colour colour;
     };
     const Case cases[] = {
-        {1, Rgb(255, 0, 255)},   {2, Rgb(252, 0, 255)},   {86, Rgb(0, 0, 255)},
-        {87, Rgb(0, 0, 255)},    {88, Rgb(0, 3, 255)},    {173, Rgb(0, 255, 255)},
-        {175, Rgb(0, 255, 249)}, {259, Rgb(0, 255, 0)},   {260, Rgb(3, 255, 0)},
+        {1, Rgb(255, 0, 255)},   {2, Rgb(252, 0, 255)}, {86, Rgb(0, 0, 255)},
+        {87, Rgb(0, 0, 255)},    {88, Rgb(0, 3, 255)},  {173, Rgb(0, 255, 255)},
+        {175, Rgb(0, 255, 249)}, {259, Rgb(0, 255, 0)}, {260, Rgb(3, 255, 0)},
     };
     TMyRGBObject rgb;
     int call = 0;

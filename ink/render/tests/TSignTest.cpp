@@ -24,8 +24,7 @@ constexpr Colour kInk = Rgb(0, 0, 128);
 constexpr Colour kBlue = Rgb(0, 0, 255);
 
 // A renderer drawing onto a screen-sized image that shows plain paper.
-template <typename Sign>
-struct Desk {
+template <typename Sign> struct Desk {
     explicit Desk(platform::Size size = {1024, 768}) : screen(size), target(size, kPaper), sign(screen, bitmaps) {
         sign.SetTargetCanvas(&target);
         sign.SetPenColor(kInk);
@@ -43,7 +42,8 @@ struct Desk {
         const auto s = target.GetSize();
         for (int y = 0; y < s.Height; ++y)
             for (int x = 0; x < s.Width; ++x)
-                if (Inked(x, y)) b = {std::min(b.Left, x), std::min(b.Top, y), std::max(b.Right, x + 1), std::max(b.Bottom, y + 1)};
+                if (Inked(x, y))
+                    b = {std::min(b.Left, x), std::min(b.Top, y), std::max(b.Right, x + 1), std::max(b.Bottom, y + 1)};
         return b;
     }
 
@@ -128,8 +128,17 @@ TEST(TSign, BrushTipStartsFullAndThinsWhileThePenMovesFast) {
 
     Desk<TSign> fast;
     fast.sign.SetSignStyle(TSignStyle::ssMaobi);
-    fast.Stroke({{100, 400}, {160, 400}, {220, 400}, {280, 400}, {340, 400}, {400, 400}, {460, 400},
-                 {520, 400}, {580, 400}, {640, 400}, {700, 400}});
+    fast.Stroke({{100, 400},
+                 {160, 400},
+                 {220, 400},
+                 {280, 400},
+                 {340, 400},
+                 {400, 400},
+                 {460, 400},
+                 {520, 400},
+                 {580, 400},
+                 {640, 400},
+                 {700, 400}});
     const auto thick = fast.ColumnSpan(110);
     const auto thin = fast.ColumnSpan(680);
     ASSERT_TRUE(thick && thin);

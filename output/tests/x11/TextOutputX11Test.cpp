@@ -106,8 +106,7 @@ TEST_P(TextOutputOnX11, ReplacementTakesBackTheLastCharacters) {
 TEST_P(TextOutputOnX11, EditAndCursorKeysAct) {
     const auto field = StartFixture(true);
     SendText("abc");
-    for (int key : {VK_LEFT, VK_LEFT, VK_DELETE, VK_SPACE, VK_RETURN, VK_RIGHT, VK_UP})
-        sender_.SendKey(key);
+    for (int key : {VK_LEFT, VK_LEFT, VK_DELETE, VK_SPACE, VK_RETURN, VK_RIGHT, VK_UP}) sender_.SendKey(key);
     SendText("z");
     // a|bc → a|c → a |c → "a \n|c" → "a \nc|" → up, to the same column of the first line.
     EXPECT_EQ(TextOnceItIs(field, "az \nc"), "az \nc");
@@ -128,9 +127,9 @@ TEST_P(TextOutputOnX11, TerminalReceivesDirectlyTypedText) {
     if (GetParam() != TextRoute::Direct) GTEST_SKIP() << "terminals take Ctrl+V as a control character";
     const fs::path ready = folder_ / "ready", out = folder_ / "line";
     setenv("LC_ALL", "C.UTF-8", 1);
-    programs_.push_back(Start({
-        "xterm", "-u8", "-e", "sh", "-c", "echo > \"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"",
-        ready.string(), out.string()}));
+    programs_.push_back(
+        Start({"xterm", "-u8", "-e", "sh", "-c", "echo > \"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"",
+               ready.string(), out.string()}));
     ASSERT_TRUE(ProcessEventsUntil([&] { return fs::exists(ready); })) << "xterm did not come up";
     ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300)); // the window manager hands it the focus
     SendText("中文 ok");
@@ -157,8 +156,8 @@ TEST_P(TextOutputOnX11, KeypadAndDigitKeysTypeTheirCharacters) {
 TEST(VirtualKeyTable, EveryKeyTheProgramSendsHasAKeysym) {
     // Edit and cursor keys, modifiers, the function-key actions (digits, keypad operators, the
     // letters sent with Ctrl or Alt, media play).
-    std::vector<int> keys{0x08, 0x0D, 0x10, 0x11, 0x12, 0x20, 0x25, 0x26, 0x27, 0x28, 0x2E,
-                          0x6A, 0x6B, 0x6D, 0x6E, 0x6F, 0xB3, 'P', 'S', 'V'};
+    std::vector<int> keys{0x08, 0x0D, 0x10, 0x11, 0x12, 0x20, 0x25, 0x26, 0x27, 0x28,
+                          0x2E, 0x6A, 0x6B, 0x6D, 0x6E, 0x6F, 0xB3, 'P',  'S',  'V'};
     for (int digit = '0'; digit <= '9'; ++digit) keys.push_back(digit);
     for (int key : keys) EXPECT_TRUE(platform::x11::X11KeySynthesizer::KeysymForVirtualKey(key)) << key;
     EXPECT_FALSE(platform::x11::X11KeySynthesizer::KeysymForVirtualKey(0xFF));
@@ -189,7 +188,8 @@ Fetched FetchClipboard(Display* display, const char* target) {
         char* name = XGetAtomName(display, type);
         fetched.type = name;
         XFree(name);
-        const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8); // Xlib hands 32-bit items as longs
+        const std::size_t unit =
+            format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8); // Xlib hands 32-bit items as longs
         fetched.bytes.assign(reinterpret_cast<char*>(data), count * unit);
         XFree(data);
     }

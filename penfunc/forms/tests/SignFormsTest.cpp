@@ -24,8 +24,8 @@ TEST(SignToolForm, EachButtonRaisesItsCodeAndSendWaitsForTheClickToFinish) {
         int code;
         bool delayed;
     };
-    const Case cases[] = {{"SendBtn", cmSignSend, true}, {"SpeedButton2", cmSignClear, false},
-                          {"SpeedButton3", cmSignExit, false}};
+    const Case cases[] = {
+        {"SendBtn", cmSignSend, true}, {"SpeedButton2", cmSignClear, false}, {"SpeedButton3", cmSignExit, false}};
     TSignToolForm form;
     std::vector<int> raised;
     form.OnCommand = [&](int code) { raised.push_back(code); };

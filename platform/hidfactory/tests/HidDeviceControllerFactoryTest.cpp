@@ -26,8 +26,10 @@ TEST(HidDeviceControllerFactory, ChoosesTheSimulatorOnlyWhenAskedFor) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.choice) + " / " + (c.env ? c.env : "(unset)"));
-        if (c.env) ::setenv("SCRIBO_TABLET", c.env, 1);
-        else ::unsetenv("SCRIBO_TABLET");
+        if (c.env)
+            ::setenv("SCRIBO_TABLET", c.env, 1);
+        else
+            ::unsetenv("SCRIBO_TABLET");
         fake::ManualClock clock;
         auto hid = CreateHidDeviceController(clock, c.choice);
         EXPECT_EQ(dynamic_cast<virtualhid::VirtualHidDeviceController*>(hid.get()) != nullptr, c.isVirtual);

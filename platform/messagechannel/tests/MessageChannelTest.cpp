@@ -46,14 +46,12 @@ TEST_F(MessageChannel, BurstLargerThanTheSocketBufferArrivesWholeAndInOrder) {
     ASSERT_TRUE(window.Listen(kCaption));
     SocketMessagePoster poster(clock_);
     constexpr int kCount = 30000; // about 600 kB, far more than a socket buffer holds
-    for (int i = 0; i < kCount; ++i)
-        ASSERT_TRUE(poster.Post(kCaption, {2028, i % 256, -i}));
+    for (int i = 0; i < kCount; ++i) ASSERT_TRUE(poster.Post(kCaption, {2028, i % 256, -i}));
     EXPECT_GT(poster.QueuedBytes(), 0u) << "the burst should have outrun the socket";
 
     const auto received = Deliver(window, poster);
     ASSERT_EQ(received.size(), static_cast<std::size_t>(kCount));
-    for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(received[i], (PostedMessage{2028, i % 256, -i})) << i;
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(received[i], (PostedMessage{2028, i % 256, -i})) << i;
 }
 
 TEST_F(MessageChannel, SeveralSendersEachKeepTheirOrder) {
@@ -75,7 +73,8 @@ TEST_F(MessageChannel, NothingListeningMeansNoWindow) {
     SocketMessagePoster poster(clock_);
     EXPECT_FALSE(poster.WindowExists(kCaption));
     EXPECT_FALSE(poster.Post(kCaption, {2028, 65, 0}));
-    for (const std::string& caption : std::vector<std::string>{"", "../escape", "a/b", ".hidden", std::string(200, 'x')})
+    for (const std::string& caption :
+         std::vector<std::string>{"", "../escape", "a/b", ".hidden", std::string(200, 'x')})
         EXPECT_TRUE(SocketPathFor(caption).empty()) << caption;
 }
 

@@ -98,9 +98,9 @@ TEST_F(FakeDesktopPrograms, ReadsTheDesktopEntryByTheSharedIniRules) {
         {"[Desktop Entry]\nExec=not-installed --new\n", "not-installed"},
         {"[Desktop Entry]\nExec=\n", ""},
         {"[Desktop Entry]\nName=Webby\n[Desktop Action new]\nExec=webby\n", ""},
-        {"[Desktop Entry]\nExec = webby\n", webby},                  // was "": blanks around '='
-        {"[desktop entry]\nEXEC=webby\n", webby},                    // was "": case
-        {"[Desktop Entry]\nName=Webby\n[Desktop Entry]\nExec=webby\n", ""},  // groups were merged
+        {"[Desktop Entry]\nExec = webby\n", webby},                         // was "": blanks around '='
+        {"[desktop entry]\nEXEC=webby\n", webby},                           // was "": case
+        {"[Desktop Entry]\nName=Webby\n[Desktop Entry]\nExec=webby\n", ""}, // groups were merged
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

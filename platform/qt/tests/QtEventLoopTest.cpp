@@ -13,8 +13,7 @@ namespace scribo::platform::qt {
 namespace {
 
 // Runs the Qt event loop until done() holds or a generous deadline passes.
-template <typename Done>
-bool SpinUntil(QtEventLoop& loop, Done done) {
+template <typename Done> bool SpinUntil(QtEventLoop& loop, Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -71,7 +70,7 @@ TEST(QtEventLoop, TaskPostedFromAnotherThreadRunsOnTheLoopThread) {
     std::thread::id ranOn;
     std::thread poster([&] { loop.Post([&] { ranOn = std::this_thread::get_id(); }); });
     poster.join();
-    EXPECT_EQ(ranOn, std::thread::id());  // nothing runs before the loop does
+    EXPECT_EQ(ranOn, std::thread::id()); // nothing runs before the loop does
     loop.ProcessEvents();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }

@@ -32,7 +32,7 @@ TEST(UsbHidParsing, FindsReportIdItemsAndSkipsTheirLookalikes) {
 TEST(UsbHidParsing, StringDescriptorsBecomeUtf8) {
     const std::vector<std::uint8_t> ledOn{14, 3, 'L', 0, 'E', 0, 'D', 0, ' ', 0, 'O', 0, 'N', 0};
     EXPECT_EQ(StringDescriptorToUtf8(ledOn), "LED ON");
-    const std::vector<std::uint8_t> chinese{6, 3, 0x4B, 0x62, 0x99, 0x51};  // 手写
+    const std::vector<std::uint8_t> chinese{6, 3, 0x4B, 0x62, 0x99, 0x51}; // 手写
     EXPECT_EQ(StringDescriptorToUtf8(chinese), "手写");
     const std::vector<std::uint8_t> surrogates{10, 3, 0x3D, 0xD8, 0x0A, 0xDE, 0x00, 0xD8, 'x', 0};
     EXPECT_EQ(StringDescriptorToUtf8(surrogates), "\xF0\x9F\x98\x8A\xEF\xBF\xBDx");
@@ -52,7 +52,7 @@ TEST(UsbHidDeviceController, ComesUpAndDownWhateverTheMachineOffers) {
         hid.Enumerate([](HidDevice&) { return true; });
         clock.ProcessEvents();
     }
-    clock.ProcessEvents();  // tasks posted by the gone component are dropped
+    clock.ProcessEvents(); // tasks posted by the gone component are dropped
     EXPECT_GE(changes, 1);
 }
 

@@ -51,7 +51,8 @@ TEST(X11ActiveWindow, FollowsTheManagersActiveWindowElseTheFocus) {
     XSync(display, False);
     info = active.Current();
     ASSERT_TRUE(info) << "a manager: its active window";
-    EXPECT_EQ((std::array{info->x, info->y, info->width, info->height, info->pid}), (std::array{300, 200, 150, 120, 4242}));
+    EXPECT_EQ((std::array{info->x, info->y, info->width, info->height, info->pid}),
+              (std::array{300, 200, 150, 120, 4242}));
 
     XDestroyWindow(display, managerCheck); // the manager has died and left its properties behind
     XSync(display, False);

@@ -22,10 +22,14 @@ TEST(X11KeyObserver, ReportsKeysPressedInAnyWindowAsVirtualKeys) {
     std::vector<int> keys;
     X11KeyObserver observer;
     std::string error;
-    ASSERT_TRUE(observer.Start(server.Display(), [&](int key) {
-        std::lock_guard lock(mutex);
-        keys.push_back(key);
-    }, &error)) << error;
+    ASSERT_TRUE(observer.Start(
+        server.Display(),
+        [&](int key) {
+            std::lock_guard lock(mutex);
+            keys.push_back(key);
+        },
+        &error))
+        << error;
 
     Display* display = XOpenDisplay(server.Display().c_str());
     ASSERT_NE(display, nullptr);

@@ -17,7 +17,7 @@
 namespace {
 
 struct State {
-    int startResult = -1;  // -1: succeed exactly when the dictionary file opens
+    int startResult = -1; // -1: succeed exactly when the dictionary file opens
     int starts = 0;
     int ends = 0;
     std::string dictionary;

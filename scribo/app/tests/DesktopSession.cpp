@@ -44,8 +44,12 @@ DesktopSession::DesktopSession(Options options) : XDesktop(XDesktop::Options{"12
     if (options.windowManager) StartWindowManager();
     if (options.tray) {
         tray_ = std::make_unique<Program>("trayer", std::vector<std::string>{"--edge", "bottom", "--height", "24"});
-        Eventually([&] { return RunTool({"xprop", "-root"}).find("_NET_SYSTEM_TRAY") != std::string::npos ||
-                                FindWindow("panel") != 0; }, std::chrono::seconds(3));
+        Eventually(
+            [&] {
+                return RunTool({"xprop", "-root"}).find("_NET_SYSTEM_TRAY") != std::string::npos ||
+                       FindWindow("panel") != 0;
+            },
+            std::chrono::seconds(3));
     }
 }
 

@@ -30,8 +30,9 @@ int CandidateY(int n) { return kWindowsY + 27 + 25 * (n - 1) + 12; }
 int WordCellX(int c) { return kWordWindowX + 4 + c * 98 / 4 + 12; }
 constexpr int kWordCellY = kWindowsY + 122 + 10;
 
-const char* kSelfCalibrated[] = {"--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area",
-                                 "200,300,1224,1324", "--layout", "blank", "--rate", "200", "--plug"};
+const char* kSelfCalibrated[] = {
+    "--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area", "200,300,1224,1324", "--layout", "blank",
+    "--rate",  "200",      "--plug"};
 
 class ScriboOnTheDesktop : public ::testing::TestWithParam<bool> {
 protected:
@@ -91,10 +92,10 @@ TEST_P(ScriboOnTheDesktop, CandidateClickCorrectsAndTheDeleteKeyStepsBack) {
     StartSelfCalibrated();
     WriteAndExpect("中", "中");
     WriteAndExpect("文", "中文");
-    desktop_->ClickAt(kMainWindowX + 20, CandidateY(2));  // the second candidate of 文
-    ASSERT_TRUE(Eventually([&] { return desktop_->FixtureText().size() == std::string("中文").size() &&
-                                        desktop_->FixtureText() != "中文"; }))
-        << desktop_->FixtureText();
+    desktop_->ClickAt(kMainWindowX + 20, CandidateY(2)); // the second candidate of 文
+    ASSERT_TRUE(Eventually([&] {
+        return desktop_->FixtureText().size() == std::string("中文").size() && desktop_->FixtureText() != "中文";
+    })) << desktop_->FixtureText();
     EXPECT_EQ(desktop_->FixtureText().substr(0, 3), "中");
     EXPECT_TRUE(FixtureHasFocus()) << "a click on the candidate window took the focus";
 
@@ -158,10 +159,10 @@ TEST_P(ScriboOnTheDesktop, OneInstanceAndItsMenuEndsItReleasingTheGuard) {
     EXPECT_EQ(second.WaitForExit(5s), 0) << "a second Scribo must end at once";
     EXPECT_FALSE(first.WaitForExit(0ms).has_value());
 
-    WriteAndExpect("中", "中");  // shows the candidate windows
-    desktop_->ClickAt(kMainWindowX + 13, kWindowsY + 13);  // the menu picture
+    WriteAndExpect("中", "中");                           // shows the candidate windows
+    desktop_->ClickAt(kMainWindowX + 13, kWindowsY + 13); // the menu picture
     std::this_thread::sleep_for(500ms);
-    desktop_->RunTool({"xdotool", "key", "Up", "Return"});  // "退出", the last item
+    desktop_->RunTool({"xdotool", "key", "Up", "Return"}); // "退出", the last item
     EXPECT_TRUE(first.WaitForExit(10s).has_value()) << "\"退出\" did not end Scribo";
     ASSERT_TRUE(Eventually([&] {
         const int fd = ::open((desktop_->RuntimeFolder() + "RoZuvUveziKernal.lock").c_str(), O_RDWR);
@@ -210,7 +211,7 @@ TEST_P(ScriboOnTheDesktop, WritingPadWritesIntoTheFocusedField) {
     desktop_->RunTool(stroke);
     ASSERT_TRUE(desktop_->WaitForFixtureText("一")) << desktop_->FixtureText();
 
-    const auto comma = at(56, 900);  // the comma key of the blank layout
+    const auto comma = at(56, 900); // the comma key of the blank layout
     desktop_->ClickAt(std::stoi(comma[0]), std::stoi(comma[1]));
     EXPECT_TRUE(desktop_->WaitForFixtureText("一，")) << desktop_->FixtureText();
     EXPECT_TRUE(FixtureHasFocus());

@@ -20,8 +20,7 @@
 namespace scribo {
 namespace {
 
-template <typename T>
-T* Find(const QObject& parent, const char* name) {
+template <typename T> T* Find(const QObject& parent, const char* name) {
     T* child = parent.findChild<T*>(QString::fromLatin1(name));
     if (!child) ADD_FAILURE() << "no " << name;
     return child;
@@ -76,9 +75,9 @@ TEST_F(SetForm, ShowsEverySettingAndOkWithoutChangesKeepsThemAll) {
         const char* name;
         bool checked;
     } checks[] = {
-        {"VoiceCorrect", false}, {"LianXiang", false},     {"AutoHide", true},      {"RainbowPen", false},
-        {"MaoBiGroup_2", true},  {"RRangeGroup_0", false}, {"RRangeGroup_1", false}, {"RRangeGroup_2", true},
-        {"RRangeGroup_3", false}, {"RRangeGroup_4", true}, {"TextRouteClipboard", true}, {"AutoStart", true},
+        {"VoiceCorrect", false},  {"LianXiang", false},     {"AutoHide", true},           {"RainbowPen", false},
+        {"MaoBiGroup_2", true},   {"RRangeGroup_0", false}, {"RRangeGroup_1", false},     {"RRangeGroup_2", true},
+        {"RRangeGroup_3", false}, {"RRangeGroup_4", true},  {"TextRouteClipboard", true}, {"AutoStart", true},
     };
     for (const auto& c : checks) EXPECT_EQ(Button(c.name)->isChecked(), c.checked) << c.name;
     EXPECT_EQ(Slider("PenWidthTrack")->value(), 7);
@@ -101,7 +100,7 @@ TEST_F(SetForm, CancelAfterChangesStoresNothing) {
     ASSERT_NE(colours, nullptr);
     colours->setCurrentColor(QColor(0, 200, 0));
     colours->accept();
-    EXPECT_EQ(Panel(), platform::Rgb(0, 200, 0));  // shown at once, stored only by OK
+    EXPECT_EQ(Panel(), platform::Rgb(0, 200, 0)); // shown at once, stored only by OK
     Button("AutoStart")->setChecked(true);
 
     Button("BCancel")->click();
@@ -114,7 +113,7 @@ TEST_F(SetForm, CancelAfterChangesStoresNothing) {
 
 TEST_F(SetForm, OkStoresEveryControlAndSavesAtOnce) {
     Show();
-    Slider("PenWidthTrack")->setValue(50);  // the track bar cannot go past its end
+    Slider("PenWidthTrack")->setValue(50); // the track bar cannot go past its end
     Slider("PenUpTime")->setValue(2000);
     form_->ColorSelected(platform::Rgb(1, 2, 3));
     for (const char* name : {"VoiceCorrect", "LianXiang", "AutoHide", "RainbowPen"}) Button(name)->setChecked(false);
@@ -128,7 +127,8 @@ TEST_F(SetForm, OkStoresEveryControlAndSavesAtOnce) {
     EXPECT_EQ(settings_->PenWidth(), 10);
     EXPECT_EQ(settings_->PenUpTime(), 2000);
     EXPECT_EQ(settings_->PenColor(), platform::Rgb(1, 2, 3));
-    EXPECT_FALSE(settings_->VoiceCorrect() || settings_->LianXiang() || settings_->AutoHide() || settings_->RainBowPen());
+    EXPECT_FALSE(settings_->VoiceCorrect() || settings_->LianXiang() || settings_->AutoHide() ||
+                 settings_->RainBowPen());
     EXPECT_EQ(settings_->SignStyle(), TSignStyle::ssNormal);
     EXPECT_EQ(settings_->GetRRange(), 0x61);
     EXPECT_EQ(settings_->TextRoute(), TextRoute::Clipboard);
@@ -145,7 +145,7 @@ TEST_F(SetForm, TraditionalCheckedAloneBringsSimplifiedBack) {
     Button("RRangeGroup_0")->setChecked(false);
     Button("RRangeGroup_1")->setChecked(true);
     Button("BOk")->click();
-    EXPECT_NE(File().find("\nRRange=225\n"), std::string::npos);  // digits stay on
+    EXPECT_NE(File().find("\nRRange=225\n"), std::string::npos); // digits stay on
     form_->LoadControls();
     EXPECT_TRUE(Button("RRangeGroup_0")->isChecked() && Button("RRangeGroup_1")->isChecked());
 }

@@ -17,7 +17,8 @@ namespace {
 // GBK bytes of text written in the test as UTF-32; ASCII stays one byte.
 std::string G(std::u32string_view text) {
     std::string out;
-    for (char32_t c : text) out += c < 0x80 ? std::string(1, static_cast<char>(c)) : GbkBytes(*GbkCharset::Instance().CodeOf(c));
+    for (char32_t c : text)
+        out += c < 0x80 ? std::string(1, static_cast<char>(c)) : GbkBytes(*GbkCharset::Instance().CodeOf(c));
     return out;
 }
 
@@ -59,7 +60,7 @@ TEST_F(AssociationFromWords, ListsFollowersAndPhrasesMostFrequentFirst) {
     // The nine-character word is too wide for the phrase list; the word with a character
     // outside GBK and the single character are no phrases at all.
     EXPECT_EQ(LineOf(files.phrase, U'中'), G(U"中 中国 中华人民共和国 中心 "));
-    EXPECT_EQ(Lines(files.cizu).front(), G(U"中 国华心"));  // the busiest key comes first
+    EXPECT_EQ(Lines(files.cizu).front(), G(U"中 国华心")); // the busiest key comes first
 }
 
 TEST_F(AssociationFromWords, LeavesOutPersonNamesAndTextOutsideGbk) {
@@ -74,7 +75,7 @@ TEST_F(AssociationFromWords, TraditionalKeysGetTraditionalWords) {
     const auto files = BuildAssociationFiles(words_, converter_);
     EXPECT_EQ(LineOf(files.phrase, U'國'), G(U"國 國家 "));
     EXPECT_EQ(LineOf(files.phrase, U'發'), G(U"發 發展 "));
-    EXPECT_EQ(LineOf(files.cizu, U'頭'), G(U"頭 髮"));  // converted as a phrase, not character by character
+    EXPECT_EQ(LineOf(files.cizu, U'頭'), G(U"頭 髮")); // converted as a phrase, not character by character
     EXPECT_EQ(LineOf(files.phrase, U'发'), G(U"发 发展 "));
     // 中 is written alike in both scripts: its one line holds the simplified words.
     EXPECT_EQ(LineOf(files.phrase, U'中').find(G(U"華")), std::string::npos);
@@ -94,14 +95,14 @@ TEST(AssociationCheck, FindsEveryKindOfBadLine) {
 
     std::u32string tooMany = U"中 ";
     for (int i = 0; i < 51; ++i) tooMany += U"中国 ";
-    const std::u32string badPhrase[] = {U"中 中国", U"中 中国  中心 ", U"中 国家 ", U"中 中 ", U"中 中华人民共和国万 ",
-                                        U"中 中a ", tooMany};
+    const std::u32string badPhrase[] = {
+        U"中 中国", U"中 中国  中心 ", U"中 国家 ", U"中 中 ", U"中 中华人民共和国万 ", U"中 中a ", tooMany};
     for (const auto& line : badPhrase) EXPECT_TRUE(PhraseLineProblem(G(line)).has_value()) << G(line);
     EXPECT_FALSE(PhraseLineProblem(G(U"中 中国 中华人民共和国 ")).has_value());
 
-    EXPECT_TRUE(CizuFileProblem(G(U"中 国\n")).has_value());                 // LF alone
-    EXPECT_TRUE(CizuFileProblem(G(U"中 国\r\n中 心\r\n")).has_value());     // a key twice
-    EXPECT_TRUE(CizuFileProblem(G(U"中 国\r\n国 家")).has_value());         // last line unended
+    EXPECT_TRUE(CizuFileProblem(G(U"中 国\n")).has_value());            // LF alone
+    EXPECT_TRUE(CizuFileProblem(G(U"中 国\r\n中 心\r\n")).has_value()); // a key twice
+    EXPECT_TRUE(CizuFileProblem(G(U"中 国\r\n国 家")).has_value());     // last line unended
     EXPECT_TRUE(PhraseFileProblem("").has_value());
     EXPECT_FALSE(CizuFileProblem(G(U"中 国\r\n国 家\r\n")).has_value());
 }

@@ -39,7 +39,7 @@ TEST_F(InstalledClassTable, HoldsEveryClassOnceWithItsGbkCode) {
     for (const auto& c : *table_) {
         EXPECT_TRUE(codes.insert(c.code).second) << std::hex << c.code;
         EXPECT_EQ(GbkCharset::Instance().UnicodeOf(c.code), c.unicode);
-        EXPECT_GE(FirstByte(c.code), 0x81);  // double-byte only
+        EXPECT_GE(FirstByte(c.code), 0x81); // double-byte only
         EXPECT_EQ(c.hasStrokes, strokes_->Has(c.unicode));
     }
 }
@@ -56,7 +56,7 @@ TEST_F(InstalledClassTable, GroupsFollowOneAnotherWithTheirSizes) {
     EXPECT_EQ(sizes[0], 10);
     EXPECT_EQ(sizes[1], 26);
     EXPECT_EQ(sizes[2], 26);
-    EXPECT_EQ(sizes[4], 3755 - 2);  // level 1 without 一 and 乙, which are seeds
+    EXPECT_EQ(sizes[4], 3755 - 2); // level 1 without 一 and 乙, which are seeds
     EXPECT_EQ((*table_)[0].unicode, U'０');
     EXPECT_EQ((*table_)[10].unicode, U'Ａ');
     EXPECT_EQ((*table_)[36].unicode, U'ａ');
@@ -86,7 +86,7 @@ TEST_F(InstalledClassTable, EveryDigitLetterAndPunctuationClassHasStrokes) {
 TEST_F(InstalledClassTable, TraditionalGroupStartsWithTheCommonestForms) {
     const int first = IndexOf(U'國') < IndexOf(U'這') ? IndexOf(U'國') : IndexOf(U'這');
     EXPECT_EQ((*table_)[static_cast<std::size_t>(first - 1)].group, ClassGroup::SimplifiedRare);
-    for (char32_t c : std::u32string_view(U"這個們來說時國為")) {  // 為 is a variant OpenCC only reverses
+    for (char32_t c : std::u32string_view(U"這個們來說時國為")) { // 為 is a variant OpenCC only reverses
         EXPECT_EQ((*table_)[static_cast<std::size_t>(IndexOf(c))].group, ClassGroup::Traditional);
         EXPECT_LT(IndexOf(c) - first, 40) << static_cast<unsigned>(c);
     }

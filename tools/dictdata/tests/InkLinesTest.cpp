@@ -20,8 +20,8 @@ TEST(InkLines, ParsesAndFormatsOneSample) {
 }
 
 TEST(InkLines, SkipsCommentsAndRejectsMalformedLines) {
-    const char* nothing[] = {"", "# comment", "   ", "\t1,2\tsrc", "a\t1,2 3\tsrc", "a\t1,2;;3,4\tsrc", "a\tx,1\tsrc",
-                             "a\t1,2 3,4x\tsrc"};
+    const char* nothing[] = {
+        "", "# comment", "   ", "\t1,2\tsrc", "a\t1,2 3\tsrc", "a\t1,2;;3,4\tsrc", "a\tx,1\tsrc", "a\t1,2 3,4x\tsrc"};
     for (const char* line : nothing) EXPECT_FALSE(ParseInkLine(line).has_value()) << line;
     const auto withoutSource = ParseInkLine("a\t1,2 -3,4\r");
     ASSERT_TRUE(withoutSource.has_value());

@@ -17,7 +17,8 @@ TEST(KanjiVgStrokes, FlattensMovesLinesAndCurvesIntoOurBox) {
     EXPECT_NE(std::find(stroke->begin(), stroke->end(), InkPoint{205, 102}), stroke->end());
     EXPECT_NE(std::find(stroke->begin(), stroke->end(), InkPoint{307, 205}), stroke->end());
     EXPECT_EQ(stroke->back(), (InkPoint{512, 512}));
-    for (const char* bad : {"", "M1", "M1,2 Q3,4 5,6", "M1,2c1,2,3"}) EXPECT_FALSE(ParseSvgStroke(bad).has_value()) << bad;
+    for (const char* bad : {"", "M1", "M1,2 Q3,4 5,6", "M1,2c1,2,3"})
+        EXPECT_FALSE(ParseSvgStroke(bad).has_value()) << bad;
 }
 
 TEST(KanjiVgStrokes, ReadsTheShippedSource) {

@@ -40,10 +40,9 @@ TEST(HanziWriterData, ReadsTheInstalledPackage) {
 }
 
 // Two glyphs: "!" with a pen lift, and one that continues on a second line.
-constexpr const char* kTinyFont =
-    "12345  6JZNFNM RVFVM\n"
-    "12346  9JZNFNM RVFVMRRSS\n"
-    "UU\n";
+constexpr const char* kTinyFont = "12345  6JZNFNM RVFVM\n"
+                                  "12346  9JZNFNM RVFVMRRSS\n"
+                                  "UU\n";
 
 TEST(HersheyFont, ParsesRecordsPenLiftsAndContinuationLines) {
     const auto font = HersheyFont::Parse(kTinyFont);
@@ -79,13 +78,13 @@ TEST(HersheyFont, LettersAreWrittenInHandwritingOrder) {
     const auto font = HersheyFont::Load(DataPaths::Default().hersheyFont);
     ASSERT_TRUE(font.has_value());
     const WritingCase cases[] = {
-        {'T', 2, WritingCase::Across},  // the bar before the stem
-        {'+', 2, WritingCase::Across},  {'E', 4, WritingCase::Downwards},
-        {'i', 2, WritingCase::Downwards},   // the stem before the dot
-        {'A', 2, WritingCase::UpThenDown},  {'V', 1, WritingCase::Downwards},
-        {'L', 1, WritingCase::Downwards},   {'Z', 1, WritingCase::Across},
-        {'7', 1, WritingCase::Across},  {'N', 2, WritingCase::Downwards},
-        {'[', 1, WritingCase::Across},  {'~', 1, WritingCase::Any},
+        {'T', 2, WritingCase::Across}, // the bar before the stem
+        {'+', 2, WritingCase::Across},     {'E', 4, WritingCase::Downwards},
+        {'i', 2, WritingCase::Downwards}, // the stem before the dot
+        {'A', 2, WritingCase::UpThenDown}, {'V', 1, WritingCase::Downwards},
+        {'L', 1, WritingCase::Downwards},  {'Z', 1, WritingCase::Across},
+        {'7', 1, WritingCase::Across},     {'N', 2, WritingCase::Downwards},
+        {'[', 1, WritingCase::Across},     {'~', 1, WritingCase::Any},
     };
     for (const auto& c : cases) {
         const auto strokes = HandwritingStrokes(c.letter, *font->GlyphOf(c.letter));

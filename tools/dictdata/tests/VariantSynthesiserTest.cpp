@@ -10,15 +10,18 @@ namespace {
 
 // 三 with its strokes touching the edges of the box, so that every variant must be pulled in.
 const Strokes kThree = {{{0, 100}, {1023, 100}}, {{100, 512}, {900, 512}}, {{0, 1023}, {1023, 1023}}};
-const Strokes kFiveStrokes = {{{100, 100}, {900, 100}}, {{100, 300}, {900, 300}}, {{500, 100}, {500, 900}},
-                              {{100, 600}, {900, 600}}, {{100, 900}, {900, 900}}};
+const Strokes kFiveStrokes = {{{100, 100}, {900, 100}},
+                              {{100, 300}, {900, 300}},
+                              {{500, 100}, {500, 900}},
+                              {{100, 600}, {900, 600}},
+                              {{100, 900}, {900, 900}}};
 
 TEST(VariantSynthesiser, SameSeedGivesSameSamples) {
     const VariantSynthesiser synthesiser;
     const auto a = synthesiser.Variants(kThree, 7225);
     EXPECT_EQ(a, synthesiser.Variants(kThree, 7225));
     EXPECT_NE(a, synthesiser.Variants(kThree, 7226));
-    ASSERT_EQ(a.size(), 17u);  // clean, 8 affine, 8 cursive
+    ASSERT_EQ(a.size(), 17u); // clean, 8 affine, 8 cursive
 }
 
 void ExpectInBoxAndDense(const InkStroke& stroke, double largestGap) {
@@ -32,7 +35,8 @@ void ExpectInBoxAndDense(const InkStroke& stroke, double largestGap) {
 
 TEST(VariantSynthesiser, StaysInTheBoxAtTabletDensity) {
     const VariantSynthesiser synthesiser;
-    const double largestGap = synthesiser.Options().maxSpacing + 2 * std::sqrt(2.0) * synthesiser.Options().pointNoise + 1;
+    const double largestGap =
+        synthesiser.Options().maxSpacing + 2 * std::sqrt(2.0) * synthesiser.Options().pointNoise + 1;
     for (std::uint64_t seed = 0; seed < 30; ++seed) {
         for (const auto& variant : synthesiser.Variants(kThree, seed)) {
             for (const auto& stroke : variant) ExpectInBoxAndDense(stroke, largestGap);
@@ -49,7 +53,7 @@ TEST(VariantSynthesiser, CleanSampleKeepsTheShape) {
     EXPECT_EQ(clean[0].back(), (InkPoint{900, 500}));
     EXPECT_GE(clean[0].size(), 800u / 15);
     EXPECT_LE(clean[0].size(), 800u / 8 + 2);
-    EXPECT_EQ(clean[1], (InkStroke{{500, 500}}));  // a dot stays a dot
+    EXPECT_EQ(clean[1], (InkStroke{{500, 500}})); // a dot stays a dot
 }
 
 TEST(VariantSynthesiser, AffineVariantsKeepTheStrokeCount) {
@@ -67,7 +71,8 @@ TEST(VariantSynthesiser, JoinedPenLiftsReduceTheStrokeCount) {
         VariantOptions options;
         options.minJoinProbability = options.maxJoinProbability = c.join;
         Random random(11);
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(VariantSynthesiser(options).Cursive(kFiveStrokes, random).size(), c.strokes);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(VariantSynthesiser(options).Cursive(kFiveStrokes, random).size(), c.strokes);
     }
     // With the default rate a fifth to seven tenths of the four pen lifts are joined.
     const VariantSynthesiser synthesiser;

@@ -89,7 +89,8 @@ TEST_F(BuiltDictionary, EngineReaderAcceptsEveryTemplateTheCompilerReported) {
         if (!dict->HasFineTemplates(cls)) continue;
         glyphex::FineTemplateRef t;
         std::size_t at = static_cast<std::size_t>(dict->FineIndex(cls));
-        while (at < dict->FineTemplates().size() && glyphex::ReadFineTemplate(dict->FineTemplates(), at, t) && t.cls == cls) {
+        while (at < dict->FineTemplates().size() && glyphex::ReadFineTemplate(dict->FineTemplates(), at, t) &&
+               t.cls == cls) {
             ++fine;
             at += glyphex::FineTemplateBytes(t.pointCount);
         }
@@ -116,7 +117,8 @@ public:
     std::uint16_t Best(const Strokes& strokes) {
         std::vector<std::int16_t> ink;
         for (const auto& s : strokes) {
-            for (const auto& p : s) ink.insert(ink.end(), {static_cast<std::int16_t>(p.X), static_cast<std::int16_t>(p.Y)});
+            for (const auto& p : s)
+                ink.insert(ink.end(), {static_cast<std::int16_t>(p.X), static_cast<std::int16_t>(p.Y)});
             ink.insert(ink.end(), {-1, 0});
         }
         ink.insert(ink.end(), {-1, -1});

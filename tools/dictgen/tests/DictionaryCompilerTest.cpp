@@ -19,8 +19,8 @@ TEST(DictionaryCompiler, SameInputsGiveTheSameBytesWithOneThreadOrTwo) {
     // are written in another order by the second source (the middle vertical of 田 before the
     // middle horizontal, the slash of 必 before its hook).
     for (std::size_t k = 0; k < table.size(); ++k)
-        table[k].hasStrokes = table[k].hasStrokes &&
-                              (k < 12 || k % 400 == 0 || table[k].unicode == U'田' || table[k].unicode == U'必');
+        table[k].hasStrokes =
+            table[k].hasStrokes && (k < 12 || k % 400 == 0 || table[k].unicode == U'田' || table[k].unicode == U'必');
     dictgen::CompilerOptions options;
     options.otherOrders.strokes = &second;
     options.discriminant.outputs = 24;

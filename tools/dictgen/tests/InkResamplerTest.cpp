@@ -44,7 +44,7 @@ TEST(InkResampler, WritesThroughPenLiftsAtTheChanceAsked) {
     const Strokes joined = ResampleInk(kSparse, 5, o);
     ASSERT_EQ(joined.size(), 1u);
     EXPECT_NEAR(joined[0].front().Y, 100, 5);
-    EXPECT_NEAR(joined[0].back().X, 500, 5);  // ends on the dot
+    EXPECT_NEAR(joined[0].back().X, 500, 5); // ends on the dot
     o.joinProbability = 0;
     EXPECT_EQ(ResampleInk(kSparse, 5, o).size(), 3u);
 }

@@ -39,7 +39,8 @@ class GlyphexToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
         glyphex::DictionaryContent c = glyphex::test::BaseContent();
-        const auto chars = glyphex::test::SimpleCharacters(); // classes 100 (one line), 101 (two), 102 (three), 104 (cross)
+        const auto chars =
+            glyphex::test::SimpleCharacters(); // classes 100 (one line), 101 (two), 102 (three), 104 (cross)
         const char* labels[] = {"一", "二", "三", nullptr, "十"};
         for (int i = 0; i < 5; ++i) {
             if (!labels[i]) continue;
@@ -48,7 +49,8 @@ protected:
         }
         const auto image = glyphex::WriteDictionary(c);
         dict_ = Temp("dict.dat");
-        std::ofstream(dict_, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        std::ofstream(dict_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
         ink_ = Temp("set.ink.tsv");
         std::ofstream(ink_) << "# a comment\n"
                             << "一\t120,510 880,490\ts\n"

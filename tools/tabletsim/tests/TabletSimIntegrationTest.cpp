@@ -92,10 +92,12 @@ protected:
         const std::vector<InkSample> ink = ReadInkLines(kInk).value_or(std::vector<InkSample>{});
         ASSERT_GE(ink.size(), static_cast<std::size_t>(count));
         std::vector<InkStroke> inkStrokes;
-        for (int i = 0; i < count; ++i) inkStrokes.insert(inkStrokes.end(), ink[i].Strokes.begin(), ink[i].Strokes.end());
+        for (int i = 0; i < count; ++i)
+            inkStrokes.insert(inkStrokes.end(), ink[i].Strokes.begin(), ink[i].Strokes.end());
         ASSERT_EQ(strokes.size(), inkStrokes.size());
         auto near = [&](RawPoint got, InkPoint want) {
-            return std::abs(got.X - want.X * 1024 / 1000) <= tolerance && std::abs(got.Y - want.Y * 1024 / 1000) <= tolerance;
+            return std::abs(got.X - want.X * 1024 / 1000) <= tolerance &&
+                   std::abs(got.Y - want.Y * 1024 / 1000) <= tolerance;
         };
         for (std::size_t s = 0; s < strokes.size(); ++s) {
             SCOPED_TRACE("stroke " + std::to_string(s));
@@ -118,8 +120,8 @@ protected:
 
 TEST_F(TabletSim, ScrambledTabletWithStoredAreaDeliversCharactersInAreaUnits) {
     // Ready only after a while, as a tablet that is still waking up: the area is read after that.
-    StartSimulator({"--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area", "200,300,1224,1324",
-                    "--led", "150"});
+    StartSimulator(
+        {"--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area", "200,300,1224,1324", "--led", "150"});
     StartController();
     sim_->Send("plug");
     ASSERT_TRUE(Wait([&] { return pad_->Attached(); }));
