@@ -17,6 +17,7 @@
 //   seg     the lines of the segmentation benchmark (bench/segmentation: 130-260 units, no
 //           touching neighbours, 15 % close at 0.15-0.4), as far as they fit the area
 #include "recog/SampleLayout.h"
+#include "bench/segmentation/Draw.h"
 #include "testing/ScriboRig.h"
 
 #include "platform/Gbk.h"
@@ -36,6 +37,7 @@
 #include <vector>
 
 using namespace scribo;
+using bench::Draw;
 using testing::ScriboRig;
 
 namespace {
@@ -43,18 +45,6 @@ namespace {
 constexpr double kUnitsPerMm = 10.24;    // the writing area taken as 100 mm across
 constexpr double kSampleFrame = 1000;    // the sample files draw in 0..1000
 constexpr int kTop = 130, kBottom = 820; // the free writing field of the rig's layout (M)
-
-class Draw {
-public:
-    explicit Draw(std::uint64_t seed) : engine_(seed) {}
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-    bool Chance(double p) { return Uniform(0, 1) < p; }
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
-    template <typename T> const T& Pick(const std::vector<T>& v) { return v[Below(v.size())]; }
-
-private:
-    std::mt19937_64 engine_;
-};
 
 struct WrittenLine {
     std::string Text;

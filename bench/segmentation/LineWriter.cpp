@@ -1,4 +1,5 @@
 #include "LineWriter.h"
+#include "bench/segmentation/Draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,17 +8,6 @@
 
 namespace scribo::bench {
 namespace {
-
-class Draw {
-public:
-    explicit Draw(std::uint64_t seed) : engine_(seed) {}
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
-    bool Chance(double p) { return Uniform(0, 1) < p; }
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(engine_() % n); }
-
-private:
-    std::mt19937_64 engine_;
-};
 
 struct Vec {
     double x = 0, y = 0;
