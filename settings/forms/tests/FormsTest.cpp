@@ -75,9 +75,9 @@ TEST_F(SetForm, ShowsEverySettingAndOkWithoutChangesKeepsThemAll) {
         const char* name;
         bool checked;
     } checks[] = {
-        {"VoiceCorrect", false},  {"LianXiang", false},     {"AutoHide", true},           {"RainbowPen", false},
-        {"MaoBiGroup_2", true},   {"RRangeGroup_0", false}, {"RRangeGroup_1", false},     {"RRangeGroup_2", true},
-        {"RRangeGroup_3", false}, {"RRangeGroup_4", true},  {"TextRouteClipboard", true}, {"AutoStart", true},
+        {"VoiceCorrect", false}, {"LianXiang", false},     {"AutoHide", true},           {"RainbowPen", false},
+        {"MaoBiGroup_2", true},  {"RRangeGroup_0", false}, {"RRangeGroup_1", false},     {"RRangeGroup_2", true},
+        {"RRangeGroup_3", true}, {"RRangeGroup_4", true},  {"TextRouteClipboard", true}, {"AutoStart", true},
     };
     for (const auto& c : checks) EXPECT_EQ(Button(c.name)->isChecked(), c.checked) << c.name;
     EXPECT_EQ(Slider("PenWidthTrack")->value(), 7);
