@@ -32,6 +32,10 @@ protected:
     void SetUp() override {
         samples_ = ReadInkLines(SCRIBO_INK_SAMPLES);
         ASSERT_TRUE(samples_) << SCRIBO_INK_SAMPLES;
+        // Digits and letters written by hand: the development set holds none.
+        const auto latin = ReadInkLines(SCRIBO_SOURCE_DIR "/bench/programlines/latin.ink.tsv");
+        ASSERT_TRUE(latin);
+        samples_->insert(samples_->end(), latin->begin(), latin->end());
         ASSERT_NE(rig_.Root(), nullptr) << ::testing::PrintToString(rig_.Errors);
         rig_.Plug(RigTablet::Plain);
         ASSERT_TRUE(rig_.Root()->Enabled);
@@ -115,6 +119,8 @@ TEST_F(MainObj, LinesWrittenInOneGoAreTypedAsWritten) {
         {"我是学生", "我是学生"},
         {"学", "学"},
         {"中文大人日月水火天气", "中文大人日月水火天气"},
+        // Digits are in the first-run range and leave as ASCII.
+        {"2026", "2026"},
     };
     for (const auto& [text, typed] : lines) {
         for (const int rate : {100, 200}) {
