@@ -88,6 +88,21 @@ TEST_P(ScriboOnTheDesktop, HandwritingArrivesInTheFocusedField) {
     EXPECT_TRUE(FixtureHasFocus());
 }
 
+// A line written in one go is typed as written once the pen rests, after what came before. The
+// lines are among those MainObj.LinesWrittenInOneGoAreTypedAsWritten reads exactly. The case
+// takes 20 s, and the window manager has no part in reading lines: one desktop is enough.
+TEST_P(ScriboOnTheDesktop, LinesWrittenInOneGoArriveAsWritten) {
+    if (GetParam()) GTEST_SKIP() << "the lines are read the same under a window manager";
+    StartSelfCalibrated();
+    std::string typed;
+    for (const std::string line : {"今天天气很好", "中国人大学生"}) {
+        ASSERT_TRUE(desktop_->Command("line " + line, "played")) << line;
+        typed += line;
+        ASSERT_TRUE(desktop_->WaitForFixtureText(typed)) << "field holds \"" << desktop_->FixtureText() << "\"";
+    }
+    EXPECT_TRUE(FixtureHasFocus());
+}
+
 TEST_P(ScriboOnTheDesktop, CandidateClickCorrectsAndTheDeleteKeyStepsBack) {
     StartSelfCalibrated();
     WriteAndExpect("中", "中");
