@@ -69,6 +69,9 @@ void TDarOdoroMain::AttachedChanged(bool Value) {
     } else {
         Attached_ = false;
         Root_->Enabled = false;
+        // The pen left with the tablet: its unfinished character, the ink drawn for it and the
+        // pen-up pause go too, so nothing of it is typed or joins what is written next.
+        Root_->Reset();
         host_.SetTray(kTrayIconNoTablet, kHintNoTablet);
         Root_->PutCommand(cmHideCandidates);
         SelfCalibrated_ = false;

@@ -189,6 +189,23 @@ TEST_F(MainObj, SwitchKeyTurnsThePenIntoAMouseAndBack) {
     EXPECT_EQ(rig_.Keys.Typed, "木");
 }
 
+// An unplugged tablet takes its unfinished character with it: the half-written strokes neither
+// stay drawn over the desktop nor join what is written after the tablet comes back.
+TEST_F(MainObj, UnplugDropsTheUnfinishedCharacterAndItsInk) {
+    Write({"好"}, 5);
+    ASSERT_TRUE(rig_.Overlay->IsShown());
+    rig_.Unplug();
+    EXPECT_FALSE(rig_.Overlay->IsShown()) << "the half-written character stays drawn";
+    rig_.Clock.Advance(60'000);
+    EXPECT_EQ(rig_.Keys.Typed, "") << "the strokes before the unplug were recognised";
+
+    rig_.Plug(RigTablet::Plain);
+    rig_.PenAway();
+    Write({"好"});
+    WaitForRecognition();
+    EXPECT_EQ(rig_.Keys.Typed, "好");
+}
+
 TEST_F(MainObj, UnplugInTheMiddleOfAStrokeKeepsWhatWasTypedAndHoldsNoKey) {
     Write({"木"});
     WaitForRecognition();
