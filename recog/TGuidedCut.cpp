@@ -5,6 +5,7 @@
 #include "recog/TReadingJudge.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace scribo {
 
@@ -27,7 +28,7 @@ std::int64_t TGuidedCut::Confidence(int First, int Last) {
     return asked_[key] = judge_->Confidence(First, Last);
 }
 
-std::vector<TGuidedCut::Run> TGuidedCut::ApartRuns(int First, int Last) const {
+std::vector<TGuidedCut::Run> TGuidedCut::ApartRuns(int First, int Last, int allowance) const {
     // A boundary after stroke k separates when everything written up to k lies left of
     // everything written after it.
     std::vector<int> leftOfRest(static_cast<std::size_t>(Last - First + 2), 32767);
@@ -35,12 +36,14 @@ std::vector<TGuidedCut::Run> TGuidedCut::ApartRuns(int First, int Last) const {
         leftOfRest[static_cast<std::size_t>(s - First)] =
             std::min<int>(leftOfRest[static_cast<std::size_t>(s - First + 1)], strokes_->GetStroke(s).Box.Left);
     std::vector<Run> runs;
-    int right = -32768, start = First;
+    int right = -32768, start = First, overlap = 0;
     for (int s = First; s <= Last; ++s) {
         right = std::max<int>(right, strokes_->GetStroke(s).Box.Right);
-        if (s == Last || leftOfRest[static_cast<std::size_t>(s - First + 1)] > right) {
-            runs.push_back({start, s});
+        const int gap = s == Last ? 1 : leftOfRest[static_cast<std::size_t>(s - First + 1)] - right;
+        if (gap > -allowance) {
+            runs.push_back({start, s, overlap});
             start = s + 1;
+            overlap = std::max(0, -gap);
         }
     }
     return runs;
@@ -62,8 +65,29 @@ void TGuidedCut::CutOverwide(const Run& run, int size, std::vector<Run>& out) {
         const std::int64_t reading = std::min(Confidence(run.First, k), Confidence(k + 1, run.Last));
         if (reading > bestReading) best = k, bestReading = reading;
     }
-    CutOverwide({run.First, best}, size, out);
-    CutOverwide({best + 1, run.Last}, size, out);
+    CutOverwide({run.First, best, run.Overlap}, size, out);
+    CutOverwide({best + 1, run.Last, std::max(0, InkBox(run.First, best).Right - InkBox(best + 1, run.Last).Left)},
+                size, out);
+}
+
+void TGuidedCut::SplitOverwide(const Run& run, int size, std::vector<Run>& out) const {
+    if (run.Last == run.First || InkBox(run.First, run.Last).Width() <= WidestCharacter * size) {
+        out.push_back(run);
+        return;
+    }
+    // The few stroke boundaries where the two sides overlap least become places the path may cut.
+    std::vector<std::pair<int, int>> boundaries; // overlap and the stroke before it
+    for (int k = run.First; k < run.Last; ++k)
+        boundaries.emplace_back(std::max(0, InkBox(run.First, k).Right - InkBox(k + 1, run.Last).Left), k);
+    std::sort(boundaries.begin(), boundaries.end());
+    boundaries.resize(std::min<std::size_t>(boundaries.size(), static_cast<std::size_t>(std::max(1, OverwideChoices))));
+    std::sort(boundaries.begin(), boundaries.end(), [](auto a, auto b) { return a.second < b.second; });
+    int start = run.First, overlap = run.Overlap;
+    for (const auto& [o, k] : boundaries) {
+        out.push_back({start, k, overlap});
+        start = k + 1, overlap = o;
+    }
+    out.push_back({start, run.Last, overlap});
 }
 
 int TGuidedCut::LineSize(int strokeCount) const {
@@ -109,6 +133,41 @@ std::vector<TGuidedCut::Run> TGuidedCut::Join(const std::vector<Run>& runs, int 
     return out;
 }
 
+double TGuidedCut::CharacterCostOf(const Run& r, int size) {
+    const std::int64_t confidence = Confidence(r.First, r.Last);
+    // The engine's score is an inverse distance; its inverse, weighted by the width the reading
+    // covers, makes ways of different numbers of characters comparable along the same line.
+    const double distance = confidence > 0 ? 1e9 / static_cast<double>(confidence) : 1e3;
+    const double width = InkBox(r.First, r.Last).Width() / static_cast<double>(size);
+    return distance * width + CharacterCost + ThinCost * std::max(0.0, ThinWidth - width) +
+           OverlapCost * r.Overlap / static_cast<double>(size);
+}
+
+std::vector<TGuidedCut::Run> TGuidedCut::PathCut(const std::vector<Run>& runs, int size) {
+    // best[j]: the cheapest way to read the first j runs; from[j]: where its last character starts.
+    const std::size_t n = runs.size();
+    std::vector<double> best(n + 1, std::numeric_limits<double>::infinity());
+    std::vector<std::size_t> from(n + 1, 0);
+    best[0] = 0;
+    for (std::size_t j = 1; j <= n; ++j) {
+        for (std::size_t i = j; i-- > 0;) {
+            const Run character{runs[i].First, runs[j - 1].Last, runs[i].Overlap};
+            if (i < j - 1) {
+                const int gap =
+                    InkBox(runs[i + 1].First, character.Last).Left - InkBox(character.First, runs[i].Last).Right;
+                if (InkBox(character.First, character.Last).Width() > WidestCharacter * size || gap >= SureGap * size)
+                    break;
+            }
+            const double cost = best[i] + CharacterCostOf(character, size);
+            if (cost < best[j]) best[j] = cost, from[j] = i;
+        }
+    }
+    std::vector<Run> out;
+    for (std::size_t j = n; j > 0; j = from[j]) out.push_back({runs[from[j]].First, runs[j - 1].Last});
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 void TGuidedCut::Cut(TCharacterBuffer& Buffer) {
     questions_ = 0;
     asked_.clear();
@@ -119,19 +178,15 @@ void TGuidedCut::Cut(TCharacterBuffer& Buffer) {
     for (int i = 0; i < Buffer.Count(); ++i) ruled.push_back(Buffer.GetCharacter(i));
     const int size = LineSize(ruled.back().LastStroke + 1);
 
-    // Pieces too wide for one character are cut again from their runs.
-    std::vector<Run> pieces;
-    for (const TCharRecord& c : ruled) {
-        const TInkBox box = InkBox(c.FirstStroke, c.LastStroke);
-        if (c.LastStroke > c.FirstStroke && box.Width() > WidePiece * size) {
-            for (const Run& r : Join(ApartRuns(c.FirstStroke, c.LastStroke), size, false)) CutOverwide(r, size, pieces);
-        } else {
-            pieces.push_back({c.FirstStroke, c.LastStroke});
-        }
+    std::vector<Run> cut;
+    if (WholeLine) {
+        std::vector<Run> runs;
+        const int allowance = static_cast<int>(Overlap * size);
+        for (const Run& r : ApartRuns(0, ruled.back().LastStroke, allowance)) SplitOverwide(r, size, runs);
+        cut = PathCut(runs, size);
+    } else {
+        cut = RuleCut(ruled, size);
     }
-    // Neighbours close enough to be one character, whichever step left them apart.
-    const std::vector<Run> cut = Join(pieces, size, false);
-
     Buffer.SetCount(0);
     for (const Run& p : cut) {
         // Pieces the rules made keep their records; new ones get the box of their ink.
@@ -145,4 +200,18 @@ void TGuidedCut::Cut(TCharacterBuffer& Buffer) {
     }
 }
 
+std::vector<TGuidedCut::Run> TGuidedCut::RuleCut(const std::vector<TCharRecord>& ruled, int size) {
+    // Pieces too wide for one character are cut again from their runs.
+    std::vector<Run> pieces;
+    for (const TCharRecord& c : ruled) {
+        const TInkBox box = InkBox(c.FirstStroke, c.LastStroke);
+        if (c.LastStroke > c.FirstStroke && box.Width() > WidePiece * size) {
+            for (const Run& r : Join(ApartRuns(c.FirstStroke, c.LastStroke), size, false)) CutOverwide(r, size, pieces);
+        } else {
+            pieces.push_back({c.FirstStroke, c.LastStroke});
+        }
+    }
+    // Neighbours close enough to be one character, whichever step left them apart.
+    return Join(pieces, size, false);
+}
 } // namespace scribo

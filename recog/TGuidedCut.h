@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ink/TCharacterBuffer.h"
 #include "ink/TInkBox.h"
 #include "recog/TCutMethod.h"
 
@@ -35,11 +36,25 @@ public:
     // How many times surer the joined reading must be than the weaker of the two apart.
     double JoinMargin = 1.0;
     int OverwideChoices = 1; // boundaries of an over-wide run put to the recogniser
+    // The line read as a whole (PathCut, the default): every way of joining the runs into
+    // characters is weighed, and the one that reads best along the whole line wins. The costs are
+    // in the units of the recogniser's distance times a character's width in sizes (about 400 to
+    // 1,000 for a character read well); they were tuned on free lines of the development set.
+    bool WholeLine = true;
+    double CharacterCost = 250;   // for every character of a way: parts of one read well apart too
+    double ThinCost = 3000;       // per size a character is narrower than ThinWidth
+    double ThinWidth = 0.5;       // single strokes read surely, so a lone one is suspect
+    double Overlap = 0.1;         // a boundary whose sides overlap by up to this many sizes may cut
+    double OverlapCost = 1000;    // per size of overlap at such a cut
+    double WidestCharacter = 2.0; // the size is that of the runs, a bit under the characters'
 
     // Takes the thresholds of Other.
     void Tune(const TGuidedCut& Other) {
         SureGap = Other.SureGap, NarrowGap = Other.NarrowGap, MaxWidth = Other.MaxWidth;
         WidePiece = Other.WidePiece, JoinMargin = Other.JoinMargin, OverwideChoices = Other.OverwideChoices;
+        WholeLine = Other.WholeLine, CharacterCost = Other.CharacterCost, ThinCost = Other.ThinCost;
+        ThinWidth = Other.ThinWidth, Overlap = Other.Overlap, OverlapCost = Other.OverlapCost;
+        WidestCharacter = Other.WidestCharacter;
     }
 
     int Questions() const { return questions_; } // asked during the last Cut, for the benchmark
@@ -47,16 +62,25 @@ public:
 private:
     struct Run {
         int First = 0, Last = 0;
+        int Overlap = 0; // how far the ink before it reaches over its own (a cut there costs)
     };
     TInkBox InkBox(int First, int Last) const;
     std::int64_t Confidence(int First, int Last);
     // Runs of strokes First..Last separated by a positive gap on the x axis, in writing order.
-    std::vector<Run> ApartRuns(int First, int Last) const;
+    std::vector<Run> ApartRuns(int First, int Last, int allowance = 0) const;
     int LineSize(int strokeCount) const;
     // A run wider than any character (neighbours that overlap on the x axis, as slanted or
     // crowded writing makes them) is cut at one of the few stroke boundaries where its strokes
     // overlap least, the one whose two sides read most surely, until every part fits.
     void CutOverwide(const Run& run, int size, std::vector<Run>& out);
+    // A run wider than any character offers the path its least overlapping stroke boundaries.
+    void SplitOverwide(const Run& run, int size, std::vector<Run>& out) const;
+    // Joins consecutive runs where the gap and the recogniser say so.
+    std::vector<Run> RuleCut(const std::vector<TCharRecord>& ruled, int size);
+    // Reads the line as a whole: the way of joining consecutive runs into characters that costs
+    // least, where a character costs by how well it reads and how it is shaped.
+    std::vector<Run> PathCut(const std::vector<Run>& runs, int size);
+    double CharacterCostOf(const Run& r, int size);
     // Joins consecutive runs where the gap and the recogniser say so.
     std::vector<Run> Join(const std::vector<Run>& runs, int size, bool askAboutWideGaps);
 

@@ -196,7 +196,7 @@ Alignment Align(const std::u32string& written, const std::u32string& typed) {
 
 struct Tally {
     int lines = 0, exactLines = 0, characters = 0, right = 0, extra = 0, merged = 0, split = 0, typedCount = 0;
-    int strokes = 0, lostStrokes = 0;
+    int strokes = 0, lostStrokes = 0, alone = 0, asked = 0;
     std::vector<double> ms;
 
     void Print(const std::string& name) const {
@@ -205,11 +205,12 @@ struct Tally {
         double sum = 0;
         for (double v : sorted) sum += v;
         const auto share = [&](int k, int of) { return 100.0 * k / std::max(1, of); };
-        std::printf("| %s | %d | %d | %.1f | %.1f | %.1f | %.1f | %.2f | %.1f | %.2f | %.2f |\n", name.c_str(), lines,
-                    characters, share(right, characters), share(exactLines, lines), share(merged, characters),
-                    share(split, characters), share(extra, characters), share(lostStrokes, strokes),
+        std::printf("| %s | %d | %d | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.1f | %.2f | %.2f | %.1f |\n",
+                    name.c_str(), lines, characters, share(alone, characters), share(right, characters),
+                    share(exactLines, lines), share(merged, characters), share(split, characters),
+                    share(extra, characters), share(lostStrokes, strokes),
                     sum / static_cast<double>(std::max<std::size_t>(1, sorted.size())),
-                    sorted.empty() ? 0.0 : sorted[sorted.size() / 2]);
+                    sorted.empty() ? 0.0 : sorted[sorted.size() / 2], static_cast<double>(asked) / std::max(1, lines));
     }
 };
 
@@ -250,11 +251,11 @@ void CountCut(TDataBuffer& buffer, const WrittenLine& line, Tally& tally) {
     tally.lostStrokes += std::max(0, static_cast<int>(line.Strokes.size()) - buffer.StrokeBuffer().Count());
 }
 
-// The first candidate of the engine for the sample written large on its own, as UTF-8.
-std::string ReadAlone(TRecog& recog, const InkSample& sample) {
+// The first candidate of the engine for the strokes on their own, as UTF-8.
+std::string ReadStrokes(TRecog& recog, const std::vector<PlacedStroke>& strokes, int sample) {
     std::vector<std::int16_t> points;
-    const std::vector<const InkSample*> one{&sample};
-    for (const PlacedStroke& stroke : LayOutSideBySide(one, 400, 4, {100, 200}, 1024)) {
+    for (const PlacedStroke& stroke : strokes) {
+        if (sample >= 0 && stroke.Sample != sample) continue;
         for (const InkPoint& p : stroke.Points)
             points.insert(points.end(), {static_cast<std::int16_t>(p.X), static_cast<std::int16_t>(p.Y)});
         points.insert(points.end(), {-1, 0});
@@ -269,12 +270,31 @@ std::string ReadAlone(TRecog& recog, const InkSample& sample) {
     return utf8;
 }
 
+// The first candidate of the engine for the sample written large on its own.
+std::string ReadAlone(TRecog& recog, const InkSample& sample) {
+    const std::vector<const InkSample*> one{&sample};
+    return ReadStrokes(recog, LayOutSideBySide(one, 400, 4, {100, 200}, 1024), -1);
+}
+
+// How many of the line's characters the engine reads right on their own, as placed in the line:
+// what a perfect cut would type.
+int ReadRightAlone(TRecog& recog, const WrittenLine& line) {
+    const std::u32string written = Folded(platform::DecodeUtf8(line.Text));
+    int right = 0;
+    for (std::size_t c = 0; c < written.size(); ++c) {
+        const std::u32string read = Folded(platform::DecodeUtf8(ReadStrokes(recog, line.Strokes, static_cast<int>(c))));
+        right += read.size() == 1 && read[0] == written[c] ? 1 : 0;
+    }
+    return right;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string inkFile, layoutList = "single,sim,pad,small,medium,large,seg";
     int lines = 200, show = 0, range = -1, poolRange = -1;
     std::uint64_t seed = 1;
+    TGuidedCut tuning;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--lines" && i + 1 < argc)
@@ -289,6 +309,24 @@ int main(int argc, char** argv) {
             range = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
         else if (arg == "--pool-range" && i + 1 < argc)
             poolRange = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        else if (arg == "--by-gaps")
+            tuning.WholeLine = false;
+        else if (arg == "--character-cost" && i + 1 < argc)
+            tuning.CharacterCost = std::atof(argv[++i]);
+        else if (arg == "--thin-cost" && i + 1 < argc)
+            tuning.ThinCost = std::atof(argv[++i]);
+        else if (arg == "--thin-width" && i + 1 < argc)
+            tuning.ThinWidth = std::atof(argv[++i]);
+        else if (arg == "--overlap" && i + 1 < argc)
+            tuning.Overlap = std::atof(argv[++i]);
+        else if (arg == "--overlap-cost" && i + 1 < argc)
+            tuning.OverlapCost = std::atof(argv[++i]);
+        else if (arg == "--choices" && i + 1 < argc)
+            tuning.OverwideChoices = std::atoi(argv[++i]);
+        else if (arg == "--sure-gap" && i + 1 < argc)
+            tuning.SureGap = std::atof(argv[++i]);
+        else if (arg == "--max-width" && i + 1 < argc)
+            tuning.MaxWidth = tuning.WidestCharacter = std::atof(argv[++i]);
         else if (inkFile.empty() && !arg.starts_with("--"))
             inkFile = arg;
         else
@@ -312,6 +350,7 @@ int main(int argc, char** argv) {
     }
     rig.Plug(testing::RigTablet::Plain);
     TRecogEngine& engine = rig.Root()->RecogReceiver().Engine();
+    engine.DataBuffer().TuneGuidedCut(tuning);
     // The samples are chosen in the program's own range (or --pool-range), so that another range
     // (--range) is measured on the same lines.
     if (poolRange >= 0) engine.SetRecogRange(poolRange);
@@ -321,8 +360,10 @@ int main(int argc, char** argv) {
     if (range >= 0) engine.SetRecogRange(range);
     std::printf("# %zu of %zu samples read right alone; range 0x%X; pause %d ms\n", pool.size(), samples->size(),
                 engine.RecogRange(), engine.RecogInterval());
-    std::printf("| layout | lines | characters | right %% | lines exact %% | merged %% | split %% | extra %% | "
-                "strokes lost %% | mean ms | median ms |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf(
+        "| layout | lines | characters | alone %% | right %% | lines exact %% | merged %% | split %% | extra %% | "
+        "strokes lost %% | mean ms | median ms | asked "
+        "|\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
 
     std::map<std::string, Layout> known{{"single", {"single", 6, 25}},
                                         {"sim", {"sim", 0, 0}},
@@ -375,17 +416,26 @@ int main(int argc, char** argv) {
             tally.exactLines += typed32 == written32 ? 1 : 0;
             tally.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             CountCut(engine.DataBuffer(), line, tally);
+            tally.asked += engine.DataBuffer().GuidedQuestions();
+            tally.alone += ReadRightAlone(engine.Recog(), line);
             if (typed32 != written32 && shown < show) {
                 ++shown;
                 std::fprintf(stderr, "%s #%d (%d/s): %s -> %s\n", name.c_str(), l, line.Pace.ReportsPerSecond,
                              line.Text.c_str(), typed.c_str());
+                TDataBuffer& buffer = engine.DataBuffer();
+                for (int r = 0; r < buffer.CharacterBuffer().Count(); ++r) {
+                    const TCharRecord record = buffer.CharacterBuffer().GetCharacter(r);
+                    const std::string read = engine.Recog().Recognize(buffer.CharacterPoints(r));
+                    std::fprintf(stderr, "   strokes %d-%d reads %s\n", record.FirstStroke, record.LastStroke,
+                                 platform::GbkToUtf8(read).c_str());
+                }
             }
             // The next line starts in a fresh group, as after a real pause.
             rig.Clock.Advance(1000);
         }
         tally.Print(name);
         all.lines += tally.lines, all.characters += tally.characters, all.right += tally.right,
-            all.extra += tally.extra;
+            all.extra += tally.extra, all.alone += tally.alone, all.asked += tally.asked;
         all.exactLines += tally.exactLines, all.merged += tally.merged, all.split += tally.split;
         all.strokes += tally.strokes, all.lostStrokes += tally.lostStrokes;
         all.ms.insert(all.ms.end(), tally.ms.begin(), tally.ms.end());

@@ -48,8 +48,9 @@ struct Line {
             characters.AddCharacter({static_cast<std::int16_t>(first), static_cast<std::int16_t>(last), box});
         }
     }
-    Groups Cut(TReadingJudge* judge) {
+    Groups Cut(TReadingJudge* judge, bool wholeLine = false) {
         TGuidedCut cut;
+        cut.WholeLine = wholeLine;
         cut.SetJudge(judge, &strokes);
         cut.Cut(characters);
         Groups out;
@@ -58,6 +59,8 @@ struct Line {
         return out;
     }
 };
+
+// The cut by gaps, the earlier way, kept to measure against.
 
 TEST(GuidedCut, CutsALineTheRulesSwallowedWholeAtItsWideGapsWithoutAsking) {
     // Three characters of two strokes each, 80 wide, 70 apart: the rules made one piece of them.
@@ -111,6 +114,60 @@ TEST(GuidedCut, NeverJoinsBeyondACharactersWidthNorActsWithoutAJudge) {
 
     Line line({{0, 30}, {150, 180}}, {{0, 1}});
     EXPECT_EQ(line.Cut(nullptr), (Groups{{0, 1}}));
+}
+
+// The line read as a whole, the default.
+
+// A recogniser of a line's ink in the engine's units: the runs it is told about read as well as a
+// character written well does, everything else as poorly as a pair of neighbours squeezed into one.
+class ScoreJudge : public TReadingJudge {
+public:
+    explicit ScoreJudge(Groups sure) : sure_(std::move(sure)) {}
+    std::int64_t Confidence(int FirstStroke, int LastStroke) override {
+        ++asked;
+        for (const auto& s : sure_)
+            if (s == std::make_pair(FirstStroke, LastStroke)) return 2'000'000;
+        return 700'000;
+    }
+    int asked = 0;
+
+private:
+    Groups sure_;
+};
+
+TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> xs; // each stroke's x extent; the size is 100
+        Groups sure, expected;
+    } cases[] = {
+        {"touching neighbours: the gap rules joined them unasked",
+         {{0, 40}, {45, 90}, {90, 130}, {135, 180}},
+         {{0, 1}, {2, 3}},
+         {{0, 1}, {2, 3}}},
+        {"neighbours overlapping a little, as slanted writing makes them",
+         {{0, 40}, {45, 95}, {88, 130}, {135, 180}},
+         {{0, 1}, {2, 3}},
+         {{0, 1}, {2, 3}}},
+        {"a wide character whose parts stand apart", {{0, 40}, {45, 70}, {120, 150}, {155, 190}}, {{0, 3}}, {{0, 3}}},
+        {"lone strokes side by side: 川", {{0, 10}, {45, 55}, {90, 100}}, {{0, 2}}, {{0, 2}}},
+    };
+    for (const Case& c : cases) {
+        Line line(c.xs, {{0, static_cast<int>(c.xs.size()) - 1}});
+        ScoreJudge judge(c.sure);
+        EXPECT_EQ(line.Cut(&judge, true), c.expected) << c.what;
+    }
+}
+
+TEST(GuidedCut, TheWholeLineNeverJoinsAcrossAWideGapNorBeyondACharacter) {
+    // Even where the joined ink would read surely: 70 apart is no gap inside a character, and
+    // together 250 wide is wider than any character of size 100.
+    Line apart({{0, 40}, {45, 80}, {150, 190}, {195, 230}}, {{0, 3}});
+    ScoreJudge judge({{0, 3}});
+    EXPECT_EQ(apart.Cut(&judge, true), (Groups{{0, 1}, {2, 3}}));
+    Line wide({{0, 120}, {130, 250}}, {{0, 1}});
+    ScoreJudge wideJudge({{0, 1}});
+    EXPECT_EQ(wide.Cut(&wideJudge, true), (Groups{{0, 0}, {1, 1}}));
 }
 
 } // namespace
