@@ -43,7 +43,7 @@ public:
     bool WholeLine = true;
     double CharacterCost = 250;   // for every character of a way: parts of one read well apart too
     double ThinCost = 3000;       // per size a character is narrower than ThinWidth
-    double ThinWidth = 0.5;       // single strokes read surely, so a lone one is suspect
+    double ThinWidth = 0.45;      // single strokes read surely, so a lone one is suspect; a digit 1 is as thin
     double Overlap = 0.1;         // a boundary whose sides overlap by up to this many sizes may cut
     double OverlapCost = 1000;    // per size of overlap at such a cut
     double WidestCharacter = 2.0; // the size is that of the runs, a bit under the characters'
