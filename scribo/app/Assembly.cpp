@@ -8,6 +8,7 @@
 #include "platform/HidDeviceControllerFactory.h"
 #include "platform/SoundDevices.h"
 #include "platform/alsa/AlsaVolumeMixer.h"
+#include "platform/dbus/DBusInputMethodText.h"
 #include "platform/messagechannel/SocketMessagePoster.h"
 #include "platform/qt/ImageCanvas.h"
 #include "platform/qt/QtDesktopActions.h"
@@ -81,6 +82,7 @@ struct DesktopParts {
     platform::qt::ImageBitmapFactory bitmaps;
     platform::x11::X11KeySynthesizer keys;
     platform::x11::X11ClipboardText clipboard;
+    platform::dbus::DBusInputMethodText inputMethod;
     platform::x11::X11Bell bell;
     platform::messagechannel::SocketMessagePoster poster;
     platform::x11::XTestPointer pointer;
@@ -99,7 +101,8 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .Sender = {p.keys,
                    p.clipboard,
                    loop,
-                   {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}}},
+                   {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}},
+                   &p.inputMethod},
         .Pointer = p.pointer,
         .Mixer = p.mixer,
         .Desktop = p.desktop,
