@@ -114,6 +114,9 @@ void TIMESend::DeliverKey(int key, int modifiers) {
         return SynthesizeKey(key, modifiers);
     ThroughInputMethod([key](platform::InputMethodText& im, auto done) { im.SendKey(key, std::move(done)); },
                        [this, key] { SynthesizeKey(key, 0); });
+    // Toolkits queue a key from the framework as an event of their own but take a commit at once:
+    // a text committed right behind the key would overtake it.
+    queue_.AddPause(kInputMethodKeySettleMs);
 }
 
 bool TIMESend::TriesInputMethod() const {

@@ -31,6 +31,9 @@ public:
     // target looks a key up only when it reads the event, and a busy one reads late.
     static constexpr int kRestoreKeysMs = 3000;
 
+    // After a key through the framework, before anything follows it: the toolkit handles the key
+    // as an event it queued, a commit as soon as it arrives.
+    static constexpr int kInputMethodKeySettleMs = 150;
     // Longest wait for the input-method framework's answer (its own calls time out sooner).
     static constexpr int kInputMethodAnswerMs = 1500;
     // After the framework failed to answer, AUTO leaves it alone this long: a hung framework

@@ -42,6 +42,13 @@ std::string TextInputObject::SendKey(const std::string& keyName) {
     if (!bridge::IsBridgeKeyName(keyName)) return Answer(bridge::kUnknownKey);
     fcitx::InputContext* context = FocusedContext();
     if (!context) return Answer(bridge::kNoFocus);
+    // Toolkits take a forwarded key as an event they queue for later, but a deletion of
+    // surrounding text at once, as they take a commit: a correction (backspace, then the new
+    // text) only stays in order the second way. Programs that keep no surrounding text get keys.
+    if (context->capabilityFlags().test(fcitx::CapabilityFlag::SurroundingText)) {
+        if (keyName == "BackSpace") return context->deleteSurroundingText(-1, 1), Answer(bridge::kDone);
+        if (keyName == "Delete") return context->deleteSurroundingText(0, 1), Answer(bridge::kDone);
+    }
     const fcitx::Key key(keyName.c_str());
     context->forwardKey(key, false);
     context->forwardKey(key, true);

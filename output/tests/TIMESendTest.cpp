@@ -130,9 +130,10 @@ TEST_F(TIMESendTest, AutoCommitsWholeTextsAndSendsEditKeysThroughTheFramework) {
     sender_.SendKey(VK_RETURN);
     // Keys the framework does not send, or sent with modifiers, are synthesised as ever.
     sender_.SendKey(VK_V, ModCtrl);
+    // A key through the framework is given time to arrive before anything follows it.
     EXPECT_THAT(Drain(),
-                ElementsAre("0 im probe", "0 im text 中文1", "0 im key 8", "0 im key 8", "0 im text 字", "0 im key 13",
-                            "0 key 17 down", "50 key 86 down", "100 key 86 up", "150 key 17 up"));
+                ElementsAre("0 im probe", "0 im text 中文1", "0 im key 8", "150 im key 8", "300 im text 字",
+                            "300 im key 13", "450 key 17 down", "500 key 86 down", "550 key 86 up", "600 key 17 up"));
 }
 
 TEST_F(TIMESendTest, AutoFallsBackToDirectTypingInTheTextsOwnPlaceInTheQueue) {
@@ -149,7 +150,7 @@ TEST_F(TIMESendTest, AutoFallsBackToDirectTypingInTheTextsOwnPlaceInTheQueue) {
         EXPECT_THAT(Untimed(log_.Take()), ElementsAre("im text 一", "type 一", "im key 8")) << int(failure);
         EXPECT_EQ(sender_.Delivery().substr(0, 7), "DIRECT ");
         im_.AnswerOldest(Answer::Delivered);
-        clock_.Advance(KeyEventQueue::kWaitPollMs);
+        clock_.Advance(KeyEventQueue::kWaitPollMs + TIMESend::kInputMethodKeySettleMs);
         im_.AnswerOldest(Answer::Delivered);
         EXPECT_THAT(Untimed(Drain()), ElementsAre("im text 二", "restore"));
         EXPECT_EQ(sender_.Delivery(), "IM (fcitx5)");
