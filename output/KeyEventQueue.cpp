@@ -18,10 +18,15 @@ void KeyEventQueue::AddPause(int ms) { Append({{}, {}, ms}); }
 
 void KeyEventQueue::AddWait(std::function<bool()> done, int timeoutMs) { Append({{}, std::move(done), timeoutMs}); }
 
+void KeyEventQueue::AddExpanding(std::function<void()> expand) { Append({std::move(expand), {}, 0, true}); }
+
 bool KeyEventQueue::Idle() const { return steps_.empty() && !timer_->IsActive(); }
 
 void KeyEventQueue::Append(Step step) {
-    steps_.push_back(std::move(step));
+    if (insertAt_)
+        steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>((*insertAt_)++), std::move(step));
+    else
+        steps_.push_back(std::move(step));
     Run();
 }
 
@@ -34,11 +39,13 @@ void KeyEventQueue::Run() {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         if (step.action) {
+            if (step.expands) insertAt_ = 0;
             try {
                 step.action();
             } catch (const std::exception& e) {
                 platform::LogError("output", e.what());
             }
+            insertAt_.reset();
         } else if (step.done) {
             if (step.done()) continue;
             waitingFor_ = std::move(step.done);

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace scribo {
 
@@ -23,6 +24,9 @@ public:
     void AddPause(int ms);
     // Holds the queue until done() is true, checked every few milliseconds, or timeoutMs passed.
     void AddWait(std::function<bool()> done, int timeoutMs);
+    // Runs expand() when its turn comes; whatever expand() adds runs next, ahead of the steps
+    // queued behind it. For a step that decides only then what follows it (a fallback).
+    void AddExpanding(std::function<void()> expand);
 
     // Nothing queued and nothing waiting.
     bool Idle() const;
@@ -34,6 +38,7 @@ private:
         std::function<void()> action;
         std::function<bool()> done;
         int ms = 0;
+        bool expands = false;
     };
 
     void Append(Step step);
@@ -46,6 +51,8 @@ private:
     std::function<bool()> waitingFor_;
     std::int64_t deadline_ = 0;
     bool running_ = false;
+    // While an expanding step runs: where the next added step goes.
+    std::optional<std::size_t> insertAt_;
 };
 
 } // namespace scribo

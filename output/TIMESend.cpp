@@ -1,10 +1,12 @@
 #include "output/TIMESend.h"
 
 #include "platform/Gbk.h"
+#include "platform/ImBridge.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
 #include <array>
+#include <optional>
 #include <set>
 
 namespace scribo {
@@ -69,21 +71,115 @@ void TIMESend::SendText(std::string_view gbk) {
     if (text == Ellipsis()) text += Ellipsis();
     if (text.empty()) return;
     const std::string utf8 = platform::GbkToUtf8(text);
-    if (route_ == TextRoute::Direct && outside_.Keys.TypingCapacity() > 0)
-        TypeDirectly(utf8);
-    else
-        Paste(utf8);
+    if (!TriesInputMethod()) return SendByKeyboard(utf8);
+    ThroughInputMethod([utf8](platform::InputMethodText& im, auto done) { im.CommitText(utf8, std::move(done)); },
+                       [this, utf8] {
+                           if (route_ == TextRoute::Auto)
+                               SendByKeyboard(utf8);
+                           else
+                               platform::LogError(kLog, "the input-method framework did not take the text; it is lost");
+                       });
 }
 
 void TIMESend::SendKey(int key, int modifiers) {
     for (const auto& spoken : kSpokenKeys)
         if (spoken.VirtualKey == key) voice_.Speak(platform::Utf8ToGbk(spoken.NameUtf8));
-    SynthesizeKey(key, modifiers);
+    DeliverKey(key, modifiers);
 }
 
 void TIMESend::ReplaceLast(std::string_view oldText, std::string_view newText) {
-    for (std::size_t n = platform::CharCount(oldText); n > 0; --n) SynthesizeKey(VK_BACK, 0);
+    for (std::size_t n = platform::CharCount(oldText); n > 0; --n) DeliverKey(VK_BACK, 0);
     SendText(newText);
+}
+
+void TIMESend::SetRoute(TextRoute route) {
+    if (routeSet_ && route == route_) return;
+    route_ = route;
+    routeSet_ = true;
+    platform::LogInfo(kLog, "text route " + std::string(TextRouteName(route)));
+    if (!TriesInputMethod()) return NoteDelivery(KeyboardDelivery());
+    outside_.InputMethod->Probe([this, alive = std::weak_ptr<bool>(alive_)](const auto& reply) {
+        if (alive.expired()) return;
+        if (reply.answer == platform::InputMethodText::Answer::Delivered)
+            NoteDelivery("IM (" + reply.framework + ")");
+        else
+            TakeInputMethodReply(reply);
+    });
+}
+
+// The keys the framework sends go through it, like the text, so that they stay in order with it;
+// keys with modifiers and other keys are synthesised.
+void TIMESend::DeliverKey(int key, int modifiers) {
+    if (modifiers != 0 || platform::imbridge::KeyName(key).empty() || !TriesInputMethod())
+        return SynthesizeKey(key, modifiers);
+    ThroughInputMethod([key](platform::InputMethodText& im, auto done) { im.SendKey(key, std::move(done)); },
+                       [this, key] { SynthesizeKey(key, 0); });
+    // Toolkits queue a key from the framework as an event of their own but take a commit at once:
+    // a text committed right behind the key would overtake it.
+    queue_.AddPause(kInputMethodKeySettleMs);
+}
+
+bool TIMESend::TriesInputMethod() const {
+    if (!outside_.InputMethod) return false;
+    if (route_ == TextRoute::Im) return true;
+    return route_ == TextRoute::Auto && outside_.Loop.NowMs() >= inputMethodRestsUntil_;
+}
+
+// Asks the framework in the queue's turn and holds the queue until it answers; fallback runs in
+// the same place of the queue when it did not deliver, so nothing sent later overtakes it.
+void TIMESend::ThroughInputMethod(Attempt attempt, std::function<void()> fallback) {
+    using Reply = platform::InputMethodText::Reply;
+    auto reply = std::make_shared<std::optional<Reply>>();
+    queue_.Add([this, attempt = std::move(attempt), reply] {
+        attempt(*outside_.InputMethod, [reply](const Reply& r) { *reply = r; });
+    });
+    queue_.AddWait([reply] { return reply->has_value(); }, kInputMethodAnswerMs);
+    queue_.AddExpanding([this, reply, fallback = std::move(fallback)] {
+        const Reply r = reply->value_or(Reply{platform::InputMethodText::Answer::NoAnswer, {}});
+        if (r.answer == platform::InputMethodText::Answer::Delivered) return NoteDelivery("IM (" + r.framework + ")");
+        TakeInputMethodReply(r);
+        fallback();
+    });
+}
+
+// Notes why the framework did not deliver; one that does not answer is left alone for a while.
+void TIMESend::TakeInputMethodReply(const platform::InputMethodText::Reply& reply) {
+    using Answer = platform::InputMethodText::Answer;
+    std::string why;
+    switch (reply.answer) {
+    case Answer::Delivered: return;
+    case Answer::NoFocus: why = reply.framework + ": no focused input context"; break;
+    case Answer::Refused: why = reply.framework + ": refused"; break;
+    case Answer::Unreachable: why = "no input-method framework with Scribo's module"; break;
+    case Answer::NoAnswer:
+        why = "the input-method framework does not answer";
+        inputMethodRestsUntil_ = outside_.Loop.NowMs() + kInputMethodRestMs;
+        break;
+    }
+    NoteDelivery((route_ == TextRoute::Auto ? KeyboardDelivery() : std::string("nowhere")) + " (" + why + ")");
+}
+
+// Without the framework: the route's own way, and for AUTO direct typing where there are keys.
+void TIMESend::SendByKeyboard(const std::string& utf8) {
+    if (route_ != TextRoute::Clipboard && outside_.Keys.TypingCapacity() > 0)
+        TypeDirectly(utf8);
+    else if (route_ == TextRoute::Clipboard || route_ == TextRoute::Direct)
+        Paste(utf8);
+    else
+        platform::LogError(kLog, "no route reaches the focused program; the text is lost");
+}
+
+std::string TIMESend::KeyboardDelivery() const {
+    if (route_ != TextRoute::Clipboard && outside_.Keys.TypingCapacity() > 0) return "DIRECT";
+    if (route_ == TextRoute::Clipboard || route_ == TextRoute::Direct) return "CLIPBOARD";
+    return "nowhere";
+}
+
+// Logged once for each change, not for every text.
+void TIMESend::NoteDelivery(const std::string& delivery) {
+    if (delivery == delivery_) return;
+    delivery_ = delivery;
+    platform::LogInfo(kLog, "text goes " + delivery);
 }
 
 // keyWanted, when given, is asked just before the key itself goes down; the key is left out

@@ -4,6 +4,7 @@
 #include "output/KeyEventQueue.h"
 #include "output/TVocalis.h"
 #include "platform/ClipboardText.h"
+#include "platform/InputMethodText.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/TextRoute.h"
 #include "platform/VirtualKeys.h"
@@ -30,11 +31,22 @@ public:
     // target looks a key up only when it reads the event, and a busy one reads late.
     static constexpr int kRestoreKeysMs = 3000;
 
+    // After a key through the framework, before anything follows it: the toolkit handles the key
+    // as an event it queued, a commit as soon as it arrives.
+    static constexpr int kInputMethodKeySettleMs = 150;
+    // Longest wait for the input-method framework's answer (its own calls time out sooner).
+    static constexpr int kInputMethodAnswerMs = 1500;
+    // After the framework failed to answer, AUTO leaves it alone this long: a hung framework
+    // must not hold every text up.
+    static constexpr int kInputMethodRestMs = 10000;
+
     struct Outside {
         platform::KeySynthesizer& Keys;
         platform::ClipboardText& Clipboard;
         platform::EventLoop& Loop;
         TVocalis::Outside Voice;
+        // The framework route; none where no framework can be reached at all.
+        platform::InputMethodText* InputMethod = nullptr;
     };
 
     explicit TIMESend(Outside outside);
@@ -65,7 +77,10 @@ public:
     void SetVoiceVerify(bool on) { voice_.SetEnabled(on); }
 
     TextRoute Route() const { return route_; }
-    void SetRoute(TextRoute route) { route_ = route; }
+    // Logs the route, and where AUTO will send text, when it is set for the first time or changed.
+    void SetRoute(TextRoute route);
+    // Where text went last (or goes, as far as is known yet): "IM (fcitx5)", "DIRECT", ...
+    const std::string& Delivery() const { return delivery_; }
 
     // Nothing is waiting to go out.
     bool Idle() const { return queue_.Idle(); }
@@ -73,13 +88,26 @@ public:
     TVocalis& Voice() { return voice_; }
 
 private:
+    void DeliverKey(int key, int modifiers);
     void SynthesizeKey(int key, int modifiers, std::function<bool()> keyWanted = {});
     void Paste(const std::string& utf8);
     void TypeDirectly(const std::string& utf8);
+    bool TriesInputMethod() const;
+    using Attempt = std::function<void(platform::InputMethodText&, platform::InputMethodText::Done)>;
+    void ThroughInputMethod(Attempt attempt, std::function<void()> fallback);
+    void TakeInputMethodReply(const platform::InputMethodText::Reply& reply);
+    void SendByKeyboard(const std::string& utf8);
+    std::string KeyboardDelivery() const;
+    void NoteDelivery(const std::string& delivery);
 
     Outside outside_;
     WidthSwitches width_;
     TextRoute route_ = kDefaultTextRoute;
+    bool routeSet_ = false;
+    std::string delivery_;
+    std::int64_t inputMethodRestsUntil_ = 0;
+    // Answers of the framework may come after this sender is gone; they check this first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     TVocalis voice_;
     KeyEventQueue queue_;
     std::unique_ptr<platform::Timer> restoreKeys_;

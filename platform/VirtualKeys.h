@@ -11,11 +11,15 @@
 namespace scribo {
 
 inline constexpr std::uint8_t VK_BACK = 0x08;
+inline constexpr std::uint8_t VK_TAB = 0x09;
 inline constexpr std::uint8_t VK_RETURN = 0x0D;
 inline constexpr std::uint8_t VK_SHIFT = 0x10;
 inline constexpr std::uint8_t VK_CONTROL = 0x11;
 inline constexpr std::uint8_t VK_MENU = 0x12; // Alt
+inline constexpr std::uint8_t VK_ESCAPE = 0x1B;
 inline constexpr std::uint8_t VK_SPACE = 0x20;
+inline constexpr std::uint8_t VK_END = 0x23;
+inline constexpr std::uint8_t VK_HOME = 0x24;
 inline constexpr std::uint8_t VK_LEFT = 0x25;
 inline constexpr std::uint8_t VK_UP = 0x26;
 inline constexpr std::uint8_t VK_RIGHT = 0x27;

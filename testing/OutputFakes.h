@@ -3,11 +3,13 @@
 #include "platform/Bell.h"
 #include "platform/ClipboardText.h"
 #include "platform/Gbk.h"
+#include "platform/InputMethodText.h"
 #include "platform/KeySynthesizer.h"
 #include "platform/PostedMessage.h"
 #include "platform/Utf8.h"
 #include "platform/fake/ManualClock.h"
 
+#include <deque>
 #include <map>
 #include <set>
 #include <utility>
@@ -67,6 +69,37 @@ public:
     std::uint64_t fetches = 0;
 
 private:
+    OutputLog& log_;
+};
+
+// An input-method framework that answers every call with `answer`, at once or, when held, only
+// when the test calls AnswerOldest: "im text 中文", "im key 8", "im probe".
+class FakeInputMethod : public platform::InputMethodText {
+public:
+    explicit FakeInputMethod(OutputLog& log) : log_(log) {}
+    void Probe(Done done) override { Take("im probe", std::move(done)); }
+    void CommitText(const std::string& utf8, Done done) override { Take("im text " + utf8, std::move(done)); }
+    void SendKey(int virtualKey, Done done) override { Take("im key " + std::to_string(virtualKey), std::move(done)); }
+
+    // Answers the oldest call still held.
+    void AnswerOldest(Answer a) {
+        Done done = std::move(held.front());
+        held.pop_front();
+        done({a, "fcitx5"});
+    }
+
+    Answer answer = Answer::Delivered;
+    bool hold = false;
+    std::deque<Done> held;
+
+private:
+    void Take(const std::string& line, Done done) {
+        log_.Add(line);
+        if (hold)
+            held.push_back(std::move(done));
+        else
+            done({answer, answer == Answer::Unreachable ? "" : "fcitx5"});
+    }
     OutputLog& log_;
 };
 

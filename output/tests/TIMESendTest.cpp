@@ -15,7 +15,10 @@ using namespace scribo::testing;
 
 class TIMESendTest : public ::testing::Test {
 protected:
-    TIMESendTest() { poster_.windows.insert(TVocalis::kPanelCaption); }
+    TIMESendTest() {
+        poster_.windows.insert(TVocalis::kPanelCaption);
+        sender_.SetRoute(TextRoute::Direct);
+    }
 
     // Runs the queue dry; the log of what went out.
     std::vector<std::string> Drain() {
@@ -30,8 +33,18 @@ protected:
     FakeClipboard clipboard_{log_};
     FakePoster poster_;
     FakeBell bell_;
-    TIMESend sender_{{keys_, clipboard_, clock_, {poster_, clock_, bell_, [] { return true; }, [] { return true; }}}};
+    FakeInputMethod im_{log_};
+    TIMESend sender_{
+        {keys_, clipboard_, clock_, {poster_, clock_, bell_, [] { return true; }, [] { return true; }}, &im_}};
 };
+
+using Answer = platform::InputMethodText::Answer;
+
+// Log lines without their times, where only the order counts.
+std::vector<std::string> Untimed(std::vector<std::string> lines) {
+    for (auto& line : lines) line.erase(0, line.find(' ') + 1);
+    return lines;
+}
 
 TEST_F(TIMESendTest, KeyPressesModifiersInTableOrderWithPausesAndReleasesInReverse) {
     sender_.SendKey(VK_S, ModShift | ModAlt | ModCtrl);
@@ -107,6 +120,77 @@ TEST_F(TIMESendTest, LoneEllipsisIsDoubledAndEmptyTextSendsNothing) {
     sender_.SendText(Gbk("…"));
     sender_.SendText("");
     EXPECT_THAT(Drain(), ElementsAre("0 type ……", "3000 restore"));
+}
+
+TEST_F(TIMESendTest, AutoCommitsWholeTextsAndSendsEditKeysThroughTheFramework) {
+    sender_.SetRoute(TextRoute::Auto);
+    EXPECT_EQ(sender_.Delivery(), "IM (fcitx5)");
+    sender_.SendText(Gbk("中文１"));
+    sender_.ReplaceLast(Gbk("文1"), Gbk("字"));
+    sender_.SendKey(VK_RETURN);
+    // Keys the framework does not send, or sent with modifiers, are synthesised as ever.
+    sender_.SendKey(VK_V, ModCtrl);
+    // A key through the framework is given time to arrive before anything follows it.
+    EXPECT_THAT(Drain(),
+                ElementsAre("0 im probe", "0 im text 中文1", "0 im key 8", "150 im key 8", "300 im text 字",
+                            "300 im key 13", "450 key 17 down", "500 key 86 down", "550 key 86 up", "600 key 17 up"));
+}
+
+TEST_F(TIMESendTest, AutoFallsBackToDirectTypingInTheTextsOwnPlaceInTheQueue) {
+    sender_.SetRoute(TextRoute::Auto);
+    log_.Take();
+    for (Answer failure : {Answer::NoFocus, Answer::Unreachable, Answer::Refused}) {
+        im_.hold = true;
+        sender_.SendText(Gbk("一"));
+        sender_.SendKey(VK_BACK);
+        sender_.SendText(Gbk("二"));
+        im_.AnswerOldest(failure);
+        clock_.Advance(KeyEventQueue::kWaitPollMs);
+        // The first text is typed before the key behind it is even offered to the framework.
+        EXPECT_THAT(Untimed(log_.Take()), ElementsAre("im text 一", "type 一", "im key 8")) << int(failure);
+        EXPECT_EQ(sender_.Delivery().substr(0, 7), "DIRECT ");
+        im_.AnswerOldest(Answer::Delivered);
+        clock_.Advance(KeyEventQueue::kWaitPollMs + TIMESend::kInputMethodKeySettleMs);
+        im_.AnswerOldest(Answer::Delivered);
+        EXPECT_THAT(Untimed(Drain()), ElementsAre("im text 二", "restore"));
+        EXPECT_EQ(sender_.Delivery(), "IM (fcitx5)");
+    }
+}
+
+TEST_F(TIMESendTest, AFrameworkThatDoesNotAnswerIsLeftAloneForAWhile) {
+    sender_.SetRoute(TextRoute::Auto);
+    im_.hold = true;
+    sender_.SendText(Gbk("一"));
+    clock_.Advance(TIMESend::kInputMethodAnswerMs + 10);
+    sender_.SendText(Gbk("二"));
+    EXPECT_THAT(Drain(), ElementsAre("0 im probe", "0 im text 一", "1500 type 一", "1510 type 二", "4510 restore"));
+    EXPECT_EQ(sender_.Delivery(), "DIRECT (the input-method framework does not answer)");
+    clock_.Advance(TIMESend::kInputMethodRestMs);
+    sender_.SendText(Gbk("三"));
+    EXPECT_EQ(log_.Take(), std::vector<std::string>{"14510 im text 三"});
+}
+
+TEST_F(TIMESendTest, ImRouteLosesATextTheFrameworkRefusesButStillSynthesisesKeys) {
+    sender_.SetRoute(TextRoute::Im);
+    im_.answer = Answer::NoFocus;
+    sender_.SendText(Gbk("中"));
+    sender_.SendKey(VK_DELETE);
+    EXPECT_THAT(Drain(), ElementsAre("0 im probe", "0 im text 中", "0 im key 46", "50 key 46 down", "100 key 46 up"));
+    EXPECT_EQ(sender_.Delivery(), "nowhere (fcitx5: no focused input context)");
+}
+
+TEST_F(TIMESendTest, KeyboardRoutesAndAutoWithoutKeysNeverAskTheFrameworkOrPasteUnasked) {
+    sender_.SetRoute(TextRoute::Clipboard);
+    sender_.SendText(Gbk("剪"));
+    EXPECT_EQ(Drain().front(), "0 clipboard 剪");
+    // AUTO with neither a framework nor keys to type with (a Wayland session without fcitx5):
+    // the text goes nowhere rather than onto the user's clipboard.
+    im_.answer = Answer::Unreachable;
+    keys_.capacity = 0;
+    sender_.SetRoute(TextRoute::Auto);
+    sender_.SendText(Gbk("中"));
+    EXPECT_THAT(Untimed(Drain()), ElementsAre("im probe", "im text 中"));
+    EXPECT_EQ(sender_.Delivery(), "nowhere (no input-method framework with Scribo's module)");
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "ink/render/TFrontSign.h"
 #include "penfunc/forms/QtSignWindows.h"
 #include "platform/HidDeviceControllerFactory.h"
+#include "platform/Log.h"
 #include "platform/SoundDevices.h"
 #include "platform/alsa/AlsaVolumeMixer.h"
+#include "platform/dbus/DBusInputMethodText.h"
 #include "platform/messagechannel/SocketMessagePoster.h"
 #include "platform/qt/ImageCanvas.h"
 #include "platform/qt/QtDesktopActions.h"
@@ -73,17 +75,60 @@ private:
     platform::qt::ImageCanvas canvas_;
 };
 
+// Without an X display (a Wayland session without Xwayland) nothing may call X11: keys cannot be
+// synthesised, the X clipboard and the mouse are out of reach, and text goes through the
+// input-method framework alone.
+bool HasXDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+class NoKeys : public platform::KeySynthesizer {
+public:
+    bool SendKeyEvent(int, bool) override { return false; }
+    std::size_t TypingCapacity() const override { return 0; }
+    bool TypeCharacters(std::u32string_view) override { return false; }
+    bool ReadyToType(std::u32string_view) const override { return true; }
+    void RestoreKeys() override {}
+};
+
+class NoClipboard : public platform::ClipboardText {
+public:
+    bool SetText(const std::string&) override { return false; }
+    std::uint64_t TextFetches() const override { return 0; }
+};
+
+class NoPointer : public platform::PointerOutput {
+public:
+    void SendButtons(int) override {}
+    void MoveBy(int, int) override {}
+    void Beep() override {}
+};
+
+template <typename Interface, typename X11Part, typename StandIn> std::unique_ptr<Interface> OnXDisplay() {
+    if (HasXDisplay()) return std::make_unique<X11Part>();
+    return std::make_unique<StandIn>();
+}
+
 // Everything of the desktop the receivers reach, made before the root and gone after it.
 struct DesktopParts {
-    explicit DesktopParts(platform::EventLoop& loop) : poster(loop) {}
+    explicit DesktopParts(platform::EventLoop& loop) : poster(loop) {
+        if (!HasXDisplay())
+            platform::LogWarning("app", "no X display: direct typing, the clipboard route, mouse emulation and ink "
+                                        "over other windows are off; text goes through the input-method framework");
+    }
 
     platform::qt::QtScreen screen;
     platform::qt::ImageBitmapFactory bitmaps;
-    platform::x11::X11KeySynthesizer keys;
-    platform::x11::X11ClipboardText clipboard;
+    std::unique_ptr<platform::KeySynthesizer> keys =
+        OnXDisplay<platform::KeySynthesizer, platform::x11::X11KeySynthesizer, NoKeys>();
+    std::unique_ptr<platform::ClipboardText> clipboard =
+        OnXDisplay<platform::ClipboardText, platform::x11::X11ClipboardText, NoClipboard>();
+    platform::dbus::DBusInputMethodText inputMethod;
     platform::x11::X11Bell bell;
     platform::messagechannel::SocketMessagePoster poster;
-    platform::x11::XTestPointer pointer;
+    std::unique_ptr<platform::PointerOutput> pointer =
+        OnXDisplay<platform::PointerOutput, platform::x11::XTestPointer, NoPointer>();
     platform::alsa::AlsaVolumeMixer mixer;
     platform::qt::QtDesktopActions desktop;
     platform::qt::QtPictureClipboard pictures;
@@ -96,17 +141,19 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
     DesktopParts& p = *parts;
     return TMainObjOutside{
         .Loop = loop,
-        .Sender = {p.keys,
-                   p.clipboard,
+        .Sender = {*p.keys,
+                   *p.clipboard,
                    loop,
-                   {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}}},
-        .Pointer = p.pointer,
+                   {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}},
+                   &p.inputMethod},
+        .Pointer = *p.pointer,
         .Mixer = p.mixer,
         .Desktop = p.desktop,
         .CandidateWindows = p.candidateWindows,
         .SignMode = {p.screen, p.bitmaps, p.pictures, p.signWindows, {}},
         .MakeInk = [&p, padInUse]() -> std::unique_ptr<TFrontSign> {
-            if (padInUse)
+            // The ink over other windows needs Qt on X11; elsewhere only the pad shows it.
+            if (padInUse || QGuiApplication::platformName() != "xcb")
                 return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>(p.screen));
             return std::make_unique<TFrontSign>(p.screen, p.bitmaps,
                                                 std::make_unique<platform::x11::X11OverlayWindow>(p.screen));

@@ -142,14 +142,25 @@ void TSetForm::BuildControls() {
     switches->addWidget(autoHide_);
 
     auto* routeBox = Named(new QGroupBox(QString::fromUtf8("文字输出方式")), "TextRouteGroup");
-    auto* routeLayout = new QHBoxLayout(routeBox);
+    auto* routeLayout = new QGridLayout(routeBox);
     textRoute_ = new QButtonGroup(this);
-    auto* direct = Named(new QRadioButton(QString::fromUtf8("直接输入")), "TextRouteDirect");
-    auto* clipboard = Named(new QRadioButton(QString::fromUtf8("剪贴板粘贴")), "TextRouteClipboard");
-    textRoute_->addButton(direct, static_cast<int>(TextRoute::Direct));
-    textRoute_->addButton(clipboard, static_cast<int>(TextRoute::Clipboard));
-    routeLayout->addWidget(direct);
-    routeLayout->addWidget(clipboard);
+    // Automatic: through the input-method framework where it has a focused input context, else
+    // typed directly; the clipboard only when chosen here.
+    const struct {
+        TextRoute route;
+        const char* label;
+        const char* name;
+    } routes[] = {{TextRoute::Auto, "自动", "TextRouteAuto"},
+                  {TextRoute::Im, "输入法框架", "TextRouteIm"},
+                  {TextRoute::Direct, "直接输入", "TextRouteDirect"},
+                  {TextRoute::Clipboard, "剪贴板粘贴", "TextRouteClipboard"}};
+    int place = 0;
+    for (const auto& r : routes) {
+        auto* button = Named(new QRadioButton(QString::fromUtf8(r.label)), r.name);
+        textRoute_->addButton(button, static_cast<int>(r.route));
+        routeLayout->addWidget(button, place / 2, place % 2);
+        ++place;
+    }
     autoStart_ = Named(new QCheckBox(QString::fromUtf8("登录时自动启动")), "AutoStart");
 
     auto* right = new QVBoxLayout;

@@ -16,7 +16,7 @@ constexpr const char* kInitialFile = "[system param]\n"
                                      "PenColor=clBlue\n"
                                      "PenUpTime=600\n"
                                      "SignStyle=1\n"
-                                     "TextRoute=DIRECT\n"
+                                     "TextRoute=AUTO\n"
                                      "\n"
                                      "[Work Area]\n"
                                      "Top=150\n"
@@ -66,7 +66,7 @@ TEST_F(PadIni, FirstRunWritesTheInitialFileAndLoadsTheInitialValues) {
     EXPECT_EQ(settings.PenColor(), 0xFF0000u);
     EXPECT_TRUE(settings.RainBowPen() && settings.VoiceCorrect() && settings.LianXiang() && settings.AutoHide());
     EXPECT_EQ(settings.SignStyle(), TSignStyle::ssMaobi);
-    EXPECT_EQ(settings.TextRoute(), TextRoute::Direct);
+    EXPECT_EQ(settings.TextRoute(), TextRoute::Auto);
     EXPECT_EQ(settings.TopPos() + settings.LeftPos(), 300);
     EXPECT_EQ(settings.BottomPos() + settings.RightPos(), 2100);
     EXPECT_EQ(settings.SignBackColor(), 0xFFFFFFu);
@@ -102,7 +102,11 @@ TEST_F(PadIni, LoadedValuesAreClampedAndConverted) {
         {"PenColor", "PenColor=$0000FF00", [](const TPadIni& p) { return int(p.PenColor()); }, 0x00FF00},
         {"SignStyle", "SignStyle=2", [](const TPadIni& p) { return int(p.SignStyle()); }, 2},
         {"SignStyle", "SignStyle=7", [](const TPadIni& p) { return int(p.SignStyle()); }, 1},
+        // Files written before AUTO and IM keep the route they name.
+        {"TextRoute", "TextRoute=DIRECT", [](const TPadIni& p) { return int(p.TextRoute()); }, 0},
         {"TextRoute", "TextRoute=CLIPBOARD", [](const TPadIni& p) { return int(p.TextRoute()); }, 1},
+        {"TextRoute", "TextRoute=IM", [](const TPadIni& p) { return int(p.TextRoute()); }, 2},
+        {"TextRoute", "TextRoute=AUTO", [](const TPadIni& p) { return int(p.TextRoute()); }, 3},
         {"TextRoute", "TextRoute=paste", [](const TPadIni& p) { return int(p.TextRoute()); }, 0},
         {"TextRoute", "TextRoute=clipboard", [](const TPadIni& p) { return int(p.TextRoute()); }, 0},
         {"TextRoute", "TextRoute=", [](const TPadIni& p) { return int(p.TextRoute()); }, 0},

@@ -1,4 +1,4 @@
-// textfixture OUTPUT [--multiline] [--title TITLE] [--button]
+// textfixture OUTPUT [--multiline] [--title TITLE] [--button] [--count-changes]
 //
 // Shows one text field with the keyboard focus and writes its whole text (UTF-8) to OUTPUT at
 // every change, through a temporary file and a rename so a reader never sees half a text. OUTPUT
@@ -6,6 +6,8 @@
 // file to appear before it types. --multiline gives a multi-line editor, where Return, arrows
 // and Delete show in the text. --button adds a button below the field that never takes the focus
 // and types "[clicked]" into the field when clicked, for tests of the pen as a mouse.
+// --count-changes keeps the number of changes so far in OUTPUT.changes, written before OUTPUT, so
+// a test can tell a text committed at once from one typed a character at a time.
 
 #include <QApplication>
 #include <QFile>
@@ -28,7 +30,7 @@ void WriteText(const QString& path, const QString& text) {
 }
 
 int Usage() {
-    std::fputs("usage: textfixture OUTPUT [--multiline] [--title TITLE] [--button]\n", stderr);
+    std::fputs("usage: textfixture OUTPUT [--multiline] [--title TITLE] [--button] [--count-changes]\n", stderr);
     return 2;
 }
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     const bool multiline = args.removeAll("--multiline") > 0;
     const bool withButton = args.removeAll("--button") > 0;
+    const bool countChanges = args.removeAll("--count-changes") > 0;
     QString title = "Text fixture";
     if (const qsizetype at = args.indexOf("--title"); at >= 0) {
         if (at + 1 >= args.size()) return Usage();
@@ -48,17 +51,22 @@ int main(int argc, char** argv) {
     if (args.size() != 1) return Usage();
     const QString output = args.first();
     QFile::remove(output);
+    int changes = 0;
+    auto changed = [&](const QString& text) {
+        if (countChanges) WriteText(output + ".changes", QString::number(++changes));
+        WriteText(output, text);
+    };
 
     QWidget* field = nullptr;
     std::function<QString()> text;
     if (multiline) {
         auto* edit = new QTextEdit;
         edit->setAcceptRichText(false);
-        QObject::connect(edit, &QTextEdit::textChanged, [=] { WriteText(output, edit->toPlainText()); });
+        QObject::connect(edit, &QTextEdit::textChanged, [=] { changed(edit->toPlainText()); });
         field = edit;
     } else {
         auto* edit = new QLineEdit;
-        QObject::connect(edit, &QLineEdit::textChanged, [=](const QString& t) { WriteText(output, t); });
+        QObject::connect(edit, &QLineEdit::textChanged, [=](const QString& t) { changed(t); });
         field = edit;
     }
     field->setObjectName("field");
@@ -90,6 +98,7 @@ int main(int argc, char** argv) {
             return;
         }
         ready.stop();
+        if (countChanges) WriteText(output + ".changes", "0");
         WriteText(output, {});
     });
     ready.start(20);

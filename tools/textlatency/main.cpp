@@ -4,11 +4,14 @@
 // TEXT (default: a single character, a four-character phrase and a 40-character sentence) N
 // times (default 10) by each route and prints how long it took from SendText until the fixture
 // held the text: median, fastest and slowest, in milliseconds. The voice client is left out.
+// IM is measured too when fcitx5 runs with Scribo's module and the fixture takes its input through
+// it (start this with QT_IM_MODULE=fcitx, which the fixture inherits).
 // --linger keeps the fixture open that long at the end, to look at what arrived.
 
 #include "output/TIMESend.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
+#include "platform/dbus/DBusInputMethodText.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/x11/X11ClipboardText.h"
 #include "platform/x11/X11KeySynthesizer.h"
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -57,6 +61,21 @@ bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+}
+
+// Whether the framework has the fixture's field as its focused input context (it learns of the
+// focus a little after the field has it).
+bool FrameworkDelivers(platform::InputMethodText& inputMethod) {
+    using Answer = platform::InputMethodText::Answer;
+    std::optional<Answer> answer;
+    for (int i = 0; i < 50 && answer != Answer::Delivered; ++i) {
+        answer.reset();
+        inputMethod.Probe([&](const platform::InputMethodText::Reply& r) { answer = r.answer; });
+        RunUntil([&] { return answer.has_value(); }, 2000);
+        if (answer == Answer::Unreachable) return false;
+        if (answer != Answer::Delivered) RunUntil([] { return false; }, 100);
+    }
+    return answer == Answer::Delivered;
 }
 
 } // namespace
@@ -98,10 +117,18 @@ int main(int argc, char** argv) {
     platform::x11::X11KeySynthesizer keys;
     platform::x11::X11ClipboardText clipboard;
     Nobody nobody;
-    TIMESend sender({keys, clipboard, loop, {nobody, loop, nobody, [] { return false; }, [] { return false; }}});
+    platform::dbus::DBusInputMethodText inputMethod;
+    TIMESend sender(
+        {keys, clipboard, loop, {nobody, loop, nobody, [] { return false; }, [] { return false; }}, &inputMethod});
+
+    std::vector<TextRoute> routes{TextRoute::Clipboard, TextRoute::Direct};
+    if (FrameworkDelivers(inputMethod))
+        routes.push_back(TextRoute::Im);
+    else
+        std::fprintf(stderr, "IM left out: no focused input context through fcitx5 with Scribo's module\n");
 
     std::string expected;
-    for (TextRoute route : {TextRoute::Clipboard, TextRoute::Direct}) {
+    for (TextRoute route : routes) {
         sender.SetRoute(route);
         for (const auto& text : texts) {
             std::vector<double> ms;

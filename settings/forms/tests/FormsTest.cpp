@@ -119,7 +119,7 @@ TEST_F(SetForm, OkStoresEveryControlAndSavesAtOnce) {
     for (const char* name : {"VoiceCorrect", "LianXiang", "AutoHide", "RainbowPen"}) Button(name)->setChecked(false);
     Button("MaoBiGroup_0")->setChecked(true);
     Button("RRangeGroup_3")->setChecked(true);
-    Button("TextRouteClipboard")->setChecked(true);
+    Button("TextRouteIm")->setChecked(true);
     Button("AutoStart")->setChecked(true);
 
     Button("BOk")->click();
@@ -131,10 +131,10 @@ TEST_F(SetForm, OkStoresEveryControlAndSavesAtOnce) {
                  settings_->RainBowPen());
     EXPECT_EQ(settings_->SignStyle(), TSignStyle::ssNormal);
     EXPECT_EQ(settings_->GetRRange(), 0x61);
-    EXPECT_EQ(settings_->TextRoute(), TextRoute::Clipboard);
+    EXPECT_EQ(settings_->TextRoute(), TextRoute::Im);
     const std::string file = File();
     for (const char* line : {"\nPenWidth=10\n", "\nPenUpTime=2000\n", "\nPenColor=$00030201\n", "\nRRange=97\n",
-                             "\nVoiceCorrect=FALSE\n", "\nSignStyle=0\n", "\nTextRoute=CLIPBOARD\n"}) {
+                             "\nVoiceCorrect=FALSE\n", "\nSignStyle=0\n", "\nTextRoute=IM\n"}) {
         EXPECT_NE(file.find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(IsAutostartEnabled());

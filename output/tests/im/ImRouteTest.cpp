@@ -1,0 +1,313 @@
+// Text and keys through the fcitx5 module into real programs of two toolkits, on a private X
+// desktop with a session bus of the test's own: what arrives, in how many changes, and where text
+// goes when the framework is missing, dies or refuses.
+
+#include "output/TIMESend.h"
+#include "platform/Gbk.h"
+#include "platform/ImBridge.h"
+#include "platform/ProgramFolder.h"
+#include "platform/dbus/DBusInputMethodText.h"
+#include "platform/qt/QtEventLoop.h"
+#include "platform/x11/X11ClipboardText.h"
+#include "platform/x11/X11KeySynthesizer.h"
+#include "testing/OutputFakes.h"
+#include "testing/XDesktopApp.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace scribo {
+namespace {
+
+using namespace scribo::testing;
+namespace fs = std::filesystem;
+using Answer = platform::InputMethodText::Answer;
+
+auto* const kDesktop = new XDesktopEnvironment<QCoreApplication>(true);
+::testing::Environment* const kDesktopRegistered = ::testing::AddGlobalTestEnvironment(kDesktop);
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// A session bus for the whole test program (Qt keeps its first session-bus connection for the
+// life of the process). It lets every user in, so that the module's own check of the caller is
+// all that keeps another user's process out.
+class SessionBusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!OnPath("dbus-daemon")) return;
+        folder_ = fs::temp_directory_path() / ("scribo-imbus-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        const fs::path socket = folder_ / "bus";
+        std::ofstream(folder_ / "bus.conf")
+            << "<busconfig><type>session</type><listen>unix:path=" << socket.string()
+            << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+               "<allow user=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+               "<allow own=\"*\"/>"
+               "</policy></busconfig>\n";
+        daemon_ = std::make_unique<Program>(
+            "dbus-daemon", std::vector<std::string>{"--config-file=" + (folder_ / "bus.conf").string(), "--nofork"}, "",
+            Program::Quiet::Yes);
+        if (WaitFor([&] { return fs::exists(socket); })) {
+            address_ = "unix:path=" + socket.string();
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+        }
+    }
+    void TearDown() override {
+        daemon_.reset();
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+    const std::string& Address() const { return address_; }
+
+private:
+    fs::path folder_;
+    std::unique_ptr<Program> daemon_;
+    std::string address_;
+};
+auto* const kBus = new SessionBusEnvironment;
+::testing::Environment* const kBusRegistered = ::testing::AddGlobalTestEnvironment(kBus);
+
+enum class Toolkit { Qt, Gtk };
+
+std::string ToolkitName(const ::testing::TestParamInfo<Toolkit>& info) {
+    return info.param == Toolkit::Qt ? "Qt" : "Gtk";
+}
+
+class ImRoute : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("scribo-imroute-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        if (kBus->Address().empty()) GTEST_SKIP() << "dbus-daemon is not installed: no session bus to test on";
+        sender_.SetRoute(TextRoute::Auto);
+    }
+    void TearDown() override {
+        ProcessEventsUntil([&] { return sender_.Idle(); });
+        programs_.clear();
+        fcitx5_.reset();
+        fs::remove_all(folder_);
+    }
+
+    // fcitx5 with the module of this build, its configuration in the test's folder; skips the test
+    // when there is no fcitx5 or no module.
+    void StartFcitx5() {
+#ifdef SCRIBO_FCITX5_ADDON_DIRS
+        if (!OnPath("fcitx5")) GTEST_SKIP() << "fcitx5 is not installed: the fcitx5 route is not tested";
+        ScopedEnv addons("FCITX_ADDON_DIRS", SCRIBO_FCITX5_ADDON_DIRS);
+        ScopedEnv data("FCITX_DATA_DIRS", SCRIBO_FCITX5_DATA_DIRS);
+        ScopedEnv config("FCITX_CONFIG_HOME", (folder_ / "fcitx5-config").string());
+        ScopedEnv home("FCITX_DATA_HOME", (folder_ / "fcitx5-data").string());
+        fcitx5_ = std::make_unique<Program>("fcitx5", std::vector<std::string>{"--disable=wayland,waylandim"},
+                                            (folder_ / "fcitx5.log").string());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return Probe() != Answer::Unreachable; }))
+            << "fcitx5 did not load the module; see " << (folder_ / "fcitx5.log");
+#else
+        GTEST_SKIP() << "fcitx5's development files are not installed (scripts/setup installs them): the module "
+                        "was not built, the fcitx5 route is not tested";
+#endif
+    }
+
+    // A text field of the toolkit that takes its input through fcitx5, once it holds the focus;
+    // the file its text goes to.
+    fs::path StartTarget(Toolkit toolkit, bool multiline = true) {
+        const fs::path out = folder_ / ("field" + std::to_string(programs_.size()));
+        const std::string program = platform::ProgramFolder() + (toolkit == Toolkit::Qt ? "textfixture" : "gtkfixture");
+        if (!fs::exists(program)) {
+            missing_ = program;
+            return out;
+        }
+        std::vector<std::string> args{out.string(), "--count-changes"};
+        if (multiline) args.push_back("--multiline");
+        ScopedEnv qt("QT_IM_MODULE", "fcitx");
+        ScopedEnv gtk("GTK_IM_MODULE", "fcitx");
+        programs_.push_back(std::make_unique<Program>(program, args, "/dev/null"));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return fs::exists(out); })) << "the fixture did not come up";
+        return out;
+    }
+
+    // Waits until the framework has a focused input context (the toolkit tells fcitx5 of the focus
+    // a little after the field has it).
+    bool FocusedContext() {
+        return ProcessEventsUntil([&] { return Probe() == Answer::Delivered; });
+    }
+
+    std::string TextOnceItIs(const fs::path& file, const std::string& expected) {
+        ProcessEventsUntil([&] { return ReadFile(file) == expected && sender_.Idle(); });
+        return ReadFile(file).value_or("<no file>");
+    }
+    int Changes(const fs::path& file) { return std::stoi(ReadFile(file.string() + ".changes").value_or("-1")); }
+
+    // Asks the module once, the way Scribo does, and waits for the answer.
+    Answer Ask(const std::function<void(platform::InputMethodText::Done)>& call) {
+        std::optional<Answer> answer;
+        call([&](const platform::InputMethodText::Reply& r) { answer = r.answer; });
+        ProcessEventsUntil([&] { return answer.has_value(); });
+        return answer.value_or(Answer::NoAnswer);
+    }
+    Answer Probe() {
+        return Ask([&](auto done) { inputMethod_.Probe(std::move(done)); });
+    }
+    Answer Commit(const std::string& utf8) {
+        return Ask([&](auto done) { inputMethod_.CommitText(utf8, std::move(done)); });
+    }
+
+    void SendText(const char* utf8) { sender_.SendText(platform::Utf8ToGbk(utf8)); }
+
+    // Sets a variable for the programs started while it lives.
+    class ScopedEnv {
+    public:
+        ScopedEnv(const char* name, const std::string& value) : name_(name) {
+            if (const char* old = std::getenv(name)) old_ = old;
+            ::setenv(name, value.c_str(), 1);
+        }
+        ~ScopedEnv() {
+            if (old_)
+                ::setenv(name_, old_->c_str(), 1);
+            else
+                ::unsetenv(name_);
+        }
+
+    private:
+        const char* name_;
+        std::optional<std::string> old_;
+    };
+
+    // fcitx5's own addons and data, which the test's folders come before.
+    static std::string SystemFcitx5Folder(const std::string& kind) {
+        for (const char* folder : kind == "addon" ? std::vector<const char*>{"/usr/lib/x86_64-linux-gnu/fcitx5",
+                                                                             "/usr/lib64/fcitx5", "/usr/lib/fcitx5"}
+                                                  : std::vector<const char*>{"/usr/share/fcitx5"})
+            if (fs::exists(folder)) return folder;
+        return "";
+    }
+
+    fs::path folder_;
+    std::string missing_;
+    std::unique_ptr<Program> fcitx5_;
+    std::vector<std::unique_ptr<Program>> programs_;
+    platform::qt::QtEventLoop loop_;
+    platform::x11::X11KeySynthesizer keys_;
+    platform::x11::X11ClipboardText clipboard_;
+    platform::dbus::DBusInputMethodText inputMethod_;
+    FakePoster poster_;
+    FakeBell bell_;
+    TIMESend sender_{
+        {keys_, clipboard_, loop_, {poster_, loop_, bell_, [] { return false; }, [] { return false; }}, &inputMethod_}};
+};
+
+void Skip(const char* why) { GTEST_SKIP() << why; }
+
+class ImRouteIntoToolkit : public ImRoute, public ::testing::WithParamInterface<Toolkit> {
+protected:
+    // fcitx5 and the toolkit's fixture with a focused input context; skips without them.
+    fs::path StartAll() {
+        StartFcitx5();
+        if (IsSkipped() || HasFatalFailure()) return {};
+        const fs::path field = StartTarget(GetParam());
+        if (!missing_.empty()) {
+            Skip((missing_ + " was not built (the GTK 3 fixture needs libgtk-3-dev)").c_str());
+            return {};
+        }
+        EXPECT_TRUE(FocusedContext()) << "fcitx5 never saw the fixture's field take the focus";
+        return field;
+    }
+};
+
+TEST_P(ImRouteIntoToolkit, TextAReplacementAndReturnArriveThroughTheFramework) {
+    const fs::path field = StartAll();
+    if (field.empty()) return;
+    SendText("中文");
+    // As a user corrects what is already on screen; by then the toolkit has told fcitx5 that it
+    // keeps the text around the cursor, and the backspace cannot fall behind the new text.
+    ASSERT_EQ(TextOnceItIs(field, "中文"), "中文");
+    sender_.ReplaceLast(platform::Utf8ToGbk("文"), platform::Utf8ToGbk("字"));
+    sender_.SendKey(VK_RETURN);
+    EXPECT_EQ(TextOnceItIs(field, "中字\n"), "中字\n") << Changes(field) << " changes";
+    EXPECT_EQ(sender_.Delivery(), "IM (fcitx5)");
+    EXPECT_FALSE(clipboard_.Owned()) << "the user's clipboard must stay untouched";
+}
+
+TEST_P(ImRouteIntoToolkit, FortyDifferentCharactersArriveWholeInOneChange) {
+    const fs::path field = StartAll();
+    if (field.empty()) return;
+    const char* forty = "天地玄黄宇宙洪荒日月盈昃辰宿列张寒来暑往秋收冬藏闰余成岁律吕调阳云腾致雨露结为霜金生";
+    SendText(forty);
+    EXPECT_EQ(TextOnceItIs(field, forty), forty);
+    EXPECT_EQ(Changes(field), 1) << "typed in pieces, not committed at once";
+}
+
+TEST_P(ImRouteIntoToolkit, ATextOverTheLimitIsRefusedWholeAndTheModuleGoesOn) {
+    const fs::path field = StartAll();
+    if (field.empty()) return;
+    EXPECT_EQ(Commit(std::string(platform::imbridge::kMaxTextBytes + 1, 'a')), Answer::Refused);
+    EXPECT_EQ(Commit("好"), Answer::Delivered);
+    EXPECT_EQ(TextOnceItIs(field, "好"), "好");
+    EXPECT_EQ(Changes(field), 1) << "part of the long text arrived";
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkits, ImRouteIntoToolkit, ::testing::Values(Toolkit::Qt, Toolkit::Gtk), ToolkitName);
+
+TEST_F(ImRoute, WhenTheFrameworkDiesAutoTypesDirectlyInstead) {
+    StartFcitx5();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const fs::path field = StartTarget(Toolkit::Qt);
+    ASSERT_TRUE(FocusedContext());
+    SendText("一");
+    EXPECT_EQ(TextOnceItIs(field, "一"), "一");
+    fcitx5_.reset();
+    SendText("二");
+    EXPECT_EQ(TextOnceItIs(field, "一二"), "一二");
+    EXPECT_EQ(sender_.Delivery(), "DIRECT (no input-method framework with Scribo's module)");
+}
+
+TEST_F(ImRoute, WithoutAFrameworkAutoTypesDirectlyAndSaysSo) {
+    const fs::path field = StartTarget(Toolkit::Qt);
+    SendText("中文");
+    sender_.SendKey(VK_BACK);
+    EXPECT_EQ(TextOnceItIs(field, "中"), "中");
+    EXPECT_EQ(sender_.Delivery(), "DIRECT (no input-method framework with Scribo's module)");
+}
+
+TEST_F(ImRoute, AnotherUsersProcessCannotCommit) {
+    if (::getuid() != 0 || !OnPath("setpriv") || !OnPath("dbus-send"))
+        GTEST_SKIP() << "needs root and setpriv to run a process as another user";
+    StartFcitx5();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const fs::path field = StartTarget(Toolkit::Qt);
+    ASSERT_TRUE(FocusedContext());
+    const std::string said = kDesktop->Desktop().RunTool(
+        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "dbus-send", "--bus=" + kBus->Address(),
+         "--print-reply=literal", "--dest=" + std::string(platform::imbridge::kFcitx5Service),
+         platform::imbridge::kObjectPath, std::string(platform::imbridge::kInterface) + ".CommitText", "string:侵入"});
+    EXPECT_NE(said.find(platform::imbridge::kNotAllowed), std::string::npos) << said;
+    SendText("好");
+    EXPECT_EQ(TextOnceItIs(field, "好"), "好");
+}
+
+} // namespace
+} // namespace scribo
