@@ -47,8 +47,17 @@ struct Folder {
 
 const std::string& Scratch() {
     static const std::string path = [] {
-        char name[] = "/tmp/glyphex_user_stores_fuzz.XXXXXX";
+        // In memory where there is such a folder: every save flushes to the disk, which would
+        // leave the fuzzer a few runs a second.
+        std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        pattern += "/glyphex_user_stores_fuzz.XXXXXX";
+        char* name = pattern.data();
         if (!mkdtemp(name)) std::abort();
+        static const std::string made = name;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         std::filesystem::create_directories(std::string(name) + "/a");
         std::filesystem::create_directories(std::string(name) + "/b");
         return std::string(name);
@@ -62,7 +71,7 @@ void Teach(UserStores& stores, int n) {
     Bytes entry;
     glyphex::AppendFineTemplate(glyphex::FineTemplateFromSegments(cls, glyphex::FineSegments(ink)), entry);
     stores.AddFine(cls, entry, glyphex::ToInkArray(ink).data());
-    const glyphex::test::ContentProjection projection(glyphex::test::BaseContent());
+    static const glyphex::test::ContentProjection projection(glyphex::test::BaseContent());
     stores.AddCoarse(cls, glyphex::CoarseVector(glyphex::CoarseFeatures(ink), projection.info));
 }
 
