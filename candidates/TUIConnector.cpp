@@ -147,10 +147,14 @@ void TUIConnector::ShowCharacter(int index) {
 
 void TUIConnector::ShowLastCharacter() { ShowCharacter(static_cast<int>(results_.size()) - 1); }
 
-void TUIConnector::ShowResults(const std::vector<std::string>& List) {
+void TUIConnector::ShowResults(const std::vector<std::string>& List,
+                               const std::vector<std::vector<std::int16_t>>& Inks) {
     if (List.empty()) return;
     retypeTimer_->Stop();
     results_ = List;
+    inks_ = Inks;
+    inks_.resize(results_.size());
+    lessonGiven_ = false;
     typed_.clear();
     for (const std::string& candidates : results_) typed_.push_back(FirstCharacter(candidates));
     typedAfter_.clear();
@@ -194,6 +198,7 @@ void TUIConnector::ChooseCandidate(int N) {
     if (chosen.empty() || currentChar_ < 0 || currentChar_ >= static_cast<int>(typed_.size())) return;
     pendingText_ = chosen;
     typed_[static_cast<std::size_t>(currentChar_)] = chosen;
+    LearnChoice(chosen);
     if (!ShownCharacterAtCursor()) {
         RetypeResult();
         return;
@@ -201,6 +206,28 @@ void TUIConnector::ChooseCandidate(int N) {
     LookUp(pendingText_);
     ShowWords();
     RaiseCommand(cmReplaceText);
+}
+
+void TUIConnector::TakeBackLesson() {
+    if (!lessonGiven_) return;
+    lessonGiven_ = false;
+    if (OnTakeBack) OnTakeBack();
+}
+
+void TUIConnector::LearnChoice(const std::string& chosen) {
+    TakeBackLesson();
+    // Only a result of one character has an ink that surely is one character as written: in a
+    // longer group the cut may have split or merged what the user wrote.
+    if (results_.size() != 1 || currentChar_ != 0 || inks_[0].empty()) return;
+    const std::string& candidates = results_[0];
+    if (platform::CharCount(chosen) != 1 || chosen == FirstCharacter(candidates)) return;
+    TResultArray offered;
+    offered.SetText(candidates);
+    bool found = false;
+    for (int i = 1; i <= offered.Count(); ++i) found = found || offered.Item(i) == chosen;
+    if (!found || !OnTeach) return;
+    lessonGiven_ = true;
+    OnTeach(inks_[0], chosen);
 }
 
 void TUIConnector::TogglePage() {
@@ -216,6 +243,8 @@ void TUIConnector::TogglePage() {
 void TUIConnector::StepBack() {
     RaiseCommand(cmBackspace);
     ClearWords();
+    // The corrected character itself is gone: what the user meant by it is no longer sure.
+    if (typedAfter_.empty()) TakeBackLesson();
     if (!typedAfter_.empty()) {
         // The backspace took a character typed after the result; once none is left the result's
         // own character is at the cursor again and can be corrected.
@@ -248,6 +277,7 @@ void TUIConnector::SwitchCandidate() {
 
     if (currentChar_ < 0 || currentChar_ >= static_cast<int>(typed_.size())) return;
     typed_[static_cast<std::size_t>(currentChar_)] = pendingText_;
+    LearnChoice(pendingText_);
     if (ShownCharacterAtCursor()) {
         LookUp(wordKey_);
         ShowWords();

@@ -7,6 +7,8 @@
 #include "platform/Timer.h"
 #include "recog/TResultArray.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,9 @@ public:
     void PutPoint(int X, int Y, int State) override;
     void PutCommand(int Code) override;
 
-    // A recognition run finished: List holds one candidate string per character, in writing order.
-    void ShowResults(const std::vector<std::string>& List);
+    // A recognition run finished: List holds one candidate string per character, in writing order;
+    // Inks, when given, the engine point array of each (empty where there is none).
+    void ShowResults(const std::vector<std::string>& List, const std::vector<std::vector<std::int16_t>>& Inks = {});
     void SetPenMode(int Mode);
     // The delete key: one backspace, and the candidates of the character now at the cursor.
     void StepBack();
@@ -46,6 +49,14 @@ public:
 
     // Show the association window together with the main window.
     bool Association = true;
+
+    // A correction to learn from: the ink of the corrected character and the character (GBK) the
+    // user chose for it among the candidates, by click or select key. Raised only where the ink
+    // surely is that one character: a result of one character, not joined from pieces.
+    std::function<void(const std::vector<std::int16_t>& Ink, const std::string& Character)> OnTeach;
+    // Takes the lesson raised last back: the user chose again for the same ink, or stepped back
+    // over it.
+    std::function<void()> OnTakeBack;
 
     const std::string& PendingText() const { return pendingText_; }
     std::string TypedText() const;
@@ -86,6 +97,9 @@ private:
     // types the corrected result again.
     void RetypeResult();
     int CharactersOnScreen() const;
+    // The lesson of choosing this candidate for the character shown, replacing an earlier one.
+    void LearnChoice(const std::string& chosen);
+    void TakeBackLesson();
 
     std::vector<std::string> results_;
     std::string pageText_;
@@ -105,6 +119,9 @@ private:
     TResultArray wordCandidates_;
     // The phrases the association window lists; emptied whenever the window empties its list.
     std::vector<std::string> phrases_;
+    // The ink of each result, and whether a lesson from it is out.
+    std::vector<std::vector<std::int16_t>> inks_;
+    bool lessonGiven_ = false;
     bool firstPageShown_ = true;
     int currentChar_ = -1;
     bool windowsShown_ = false;

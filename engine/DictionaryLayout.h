@@ -26,6 +26,9 @@ inline constexpr std::size_t kGroupBytes = 188;  // 6 x int32: group 6 is walked
 
 // The user fine store keeps its entry count at the same place.
 inline constexpr std::size_t kStoreEntryCount = 64;
+// Both user template stores keep the generation of the save that wrote them here (0 in stores
+// written before generations were kept).
+inline constexpr std::size_t kStoreGeneration = 96;
 
 // Size of a fine template with `pointCount` segment end points: 3 header bytes and 3 bytes for
 // every two points.

@@ -49,8 +49,9 @@ GLYPHEX_API int32_t GLYPHEX_CALL HSEndCharRecogEngine(void);
 GLYPHEX_API int32_t GLYPHEX_CALL HSCharRecognize(const int16_t* ink, uint16_t* candidates, int32_t range);
 
 GLYPHEX_API int32_t GLYPHEX_CALL HSInitAdaptation(const char* finePath, const char* coarsePath, const char* inkPath);
-// 1 when the changed stores were saved (the files are replaced together, only once all are
-// written); 0 when saving failed, and adaptation then stays open with everything taught.
+// 1 when the changed stores were saved as one commit (all three files written and flushed, then
+// renamed, with one generation number that loading checks); 0 when saving failed, and adaptation
+// then stays open with everything taught.
 GLYPHEX_API int32_t GLYPHEX_CALL HSExitAdaptation(const char* finePath, const char* coarsePath, const char* inkPath);
 GLYPHEX_API int32_t GLYPHEX_CALL HSCharacterAdaptation(int32_t code, const int16_t* ink);
 GLYPHEX_API int32_t GLYPHEX_CALL HSGetAdaptationCharacterNumber(void);

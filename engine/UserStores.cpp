@@ -1,5 +1,6 @@
 #include "engine/UserStores.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,12 +13,45 @@
 #include "engine/FineTemplate.h"
 #include "engine/Ink.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace glyphex {
 namespace {
 
-constexpr char kInkSignature[4] = {'G', 'X', 'I', 'K'};
+// Version 2 of the ink store carries the generation; version 1 (without it) reads as generation 0.
+constexpr char kInkSignatureV1[4] = {'G', 'X', 'I', 'K'};
+constexpr char kInkSignature[4] = {'G', 'X', 'I', '2'};
 
 std::string TemporaryPath(const char* path) { return std::string(path) + ".new"; }
+
+// Pushes a written file's data to the disk, so that a rename done after it never points at a file
+// the disk does not hold yet.
+bool FlushToDisk(std::FILE* f) {
+    if (std::fflush(f) != 0) return false;
+#if defined(_WIN32)
+    return _commit(_fileno(f)) == 0;
+#else
+    return fsync(fileno(f)) == 0;
+#endif
+}
+
+// The renames themselves live in the folder, which has to reach the disk as well.
+void FlushFolderOf(const char* path) {
+#if !defined(_WIN32)
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+#else
+    (void)path;
+#endif
+}
 
 // The whole block into path's temporary file; every step checked, and nothing left behind on
 // failure.
@@ -25,7 +59,7 @@ bool WriteTemporary(const char* path, const std::vector<std::uint8_t>& bytes) {
     const std::string temporary = TemporaryPath(path);
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && FlushToDisk(f);
     if (std::fclose(f) == 0 && written) return true;
     std::remove(temporary.c_str());
     return false;
@@ -94,54 +128,158 @@ void SetCount(std::vector<std::uint8_t>& block, std::int32_t count) {
 
 } // namespace
 
-std::unique_ptr<UserStores> UserStores::Load(const DictionaryView& dict, const char* finePath, const char* coarsePath,
-                                             const char* inkPath) {
-    std::unique_ptr<UserStores> stores(new UserStores);
-    const ProjectionInfo& projection = dict.Projection();
-    stores->vectorLength_ = projection.vectorLength;
+namespace {
 
-    auto fine = ReadWholeFile(finePath);
-    stores->fine_ = fine ? std::move(*fine) : std::vector<std::uint8_t>(kBlockHeaderBytes, 0);
-    auto coarse = ReadWholeFile(coarsePath);
-    stores->coarse_ = coarse ? std::move(*coarse) : EmptyCoarseStore(projection);
-    if (!RepairFineStore(stores->fine_) || !RepairCoarseStore(stores->coarse_, projection)) return nullptr;
+// One readable version of one store: from its file, or from the ".new" file an interrupted save
+// left beside it.
+template <class Content> struct Version {
+    Content content;
+    std::uint32_t generation = 0;
+    bool pending = false; // from the ".new" file
+};
 
-    if (auto ink = ReadWholeFile(inkPath)) {
-        auto samples = ParseInkImage(*ink);
-        if (!samples) return nullptr;
-        stores->samples_ = std::move(*samples);
-    }
-    if (stores->SampleCount() != stores->FineCount()) return nullptr;
-    return stores;
+std::uint32_t StoredGeneration(const std::vector<std::uint8_t>& block) {
+    return static_cast<std::uint32_t>(LoadI32(block.data() + kStoreGeneration));
 }
 
-bool UserStores::Save(const char* finePath, const char* coarsePath, const char* inkPath) const {
-    struct Pending {
+// Every valid version of one store. A missing file stands for an empty store of generation 0;
+// `highest` grows to every generation a file shows, valid or not.
+template <class Content, class Parse>
+std::vector<Version<Content>> Versions(const char* path, Content empty, std::uint32_t& highest, Parse parse) {
+    std::vector<Version<Content>> versions;
+    const std::string paths[2] = {path, TemporaryPath(path)};
+    for (int i = 0; i < 2; ++i) {
+        auto bytes = ReadWholeFile(paths[i].c_str());
+        if (!bytes) {
+            if (i == 0) versions.push_back(Version<Content>{empty, 0, false});
+            continue;
+        }
+        std::optional<std::uint32_t> generation;
+        std::optional<Content> content = parse(*bytes, generation);
+        if (generation) highest = std::max(highest, *generation);
+        if (content && generation) versions.push_back(Version<Content>{std::move(*content), *generation, i == 1});
+    }
+    return versions;
+}
+
+template <class Content>
+const Version<Content>* OfGeneration(const std::vector<Version<Content>>& versions, std::uint32_t generation) {
+    for (const auto& v : versions)
+        if (v.generation == generation) return &v;
+    return nullptr;
+}
+
+// Finishes a save that was stopped after its new files were all written: every ".new" file left
+// is renamed into place. False when one stays.
+bool CommitPending(const char* const (&paths)[3]) {
+    bool committed = true;
+    for (const char* path : paths) {
+        std::error_code ec;
+        if (!std::filesystem::exists(TemporaryPath(path), ec)) continue;
+        std::filesystem::rename(TemporaryPath(path), path, ec);
+        committed = committed && !ec;
+    }
+    FlushFolderOf(paths[0]);
+    return committed;
+}
+
+} // namespace
+
+std::unique_ptr<UserStores> UserStores::Load(const DictionaryView& dict, const char* finePath, const char* coarsePath,
+                                             const char* inkPath) {
+    const ProjectionInfo& projection = dict.Projection();
+    std::uint32_t highest = 0;
+    using Block = std::vector<std::uint8_t>;
+    const auto fines = Versions<Block>(finePath, Block(kBlockHeaderBytes, 0), highest,
+                                       [](Block& block, std::optional<std::uint32_t>& generation) {
+                                           if (block.size() >= kBlockHeaderBytes) generation = StoredGeneration(block);
+                                           return RepairFineStore(block) ? std::optional<Block>(block) : std::nullopt;
+                                       });
+    const auto coarses = Versions<Block>(
+        coarsePath, EmptyCoarseStore(projection), highest, [&](Block& block, std::optional<std::uint32_t>& generation) {
+            if (block.size() >= kBlockHeaderBytes) generation = StoredGeneration(block);
+            return RepairCoarseStore(block, projection) ? std::optional<Block>(block) : std::nullopt;
+        });
+    const auto inks =
+        Versions<std::vector<Sample>>(inkPath, {}, highest, [](Block& image, std::optional<std::uint32_t>& generation) {
+            auto store = ParseInkImage(image);
+            if (!store) return std::optional<std::vector<Sample>>();
+            generation = store->generation;
+            return std::optional<std::vector<Sample>>(std::move(store->samples));
+        });
+
+    // The newest generation that all three stores hold, with counts that agree.
+    std::vector<std::uint32_t> generations;
+    for (const auto& f : fines) generations.push_back(f.generation);
+    std::sort(generations.rbegin(), generations.rend());
+    for (std::uint32_t generation : generations) {
+        const auto* fine = OfGeneration(fines, generation);
+        const auto* coarse = OfGeneration(coarses, generation);
+        const auto* ink = OfGeneration(inks, generation);
+        if (!coarse || !ink || Field(fine->content, kStoreEntryCount) != static_cast<std::int32_t>(ink->content.size()))
+            continue;
+        std::unique_ptr<UserStores> stores(new UserStores);
+        stores->vectorLength_ = projection.vectorLength;
+        stores->fine_ = fine->content;
+        stores->coarse_ = coarse->content;
+        stores->samples_ = ink->content;
+        stores->generation_ = generation;
+        stores->highestSeen_ = highest;
+        if (fine->pending || coarse->pending || ink->pending) {
+            // A save was stopped after writing all its files: it is finished now. Should a rename
+            // fail, the next save tries it first, since its own ".new" files would overwrite the
+            // only copy of this set.
+            stores->renamesPending_ = !CommitPending({finePath, coarsePath, inkPath});
+        }
+        return stores;
+    }
+    return nullptr;
+}
+
+bool UserStores::Save(const char* finePath, const char* coarsePath, const char* inkPath, const StopAfter& stopAfter) {
+    if (renamesPending_) {
+        if (!CommitPending({finePath, coarsePath, inkPath})) return false;
+        renamesPending_ = false;
+    }
+    if (!modified_) return true;
+    const std::uint32_t next = std::max(generation_, highestSeen_) + 1;
+    highestSeen_ = next;
+    std::vector<std::uint8_t> fine = fine_;
+    std::vector<std::uint8_t> coarse = coarse_;
+    StoreI32(fine.data() + kStoreGeneration, static_cast<std::int32_t>(next));
+    StoreI32(coarse.data() + kStoreGeneration, static_cast<std::int32_t>(next));
+    struct File {
         const char* path;
-        bool modified;
         std::vector<std::uint8_t> bytes;
+        SaveStep written, renamed;
     };
-    Pending pending[] = {{finePath, fineModified_, {}}, {coarsePath, coarseModified_, {}}, {inkPath, inkModified_, {}}};
-    pending[0].bytes = fine_;
-    pending[1].bytes = coarse_;
-    pending[2].bytes = InkImage();
-    // Every changed store is written in full beside its file before any file is replaced: a
-    // full disk or a read-only folder then leaves the earlier set whole, never half old and half
-    // new (the counts would disagree and the next start would refuse all three).
-    bool written = true;
-    for (const Pending& p : pending)
-        if (p.modified && written) written = WriteTemporary(p.path, p.bytes);
-    std::error_code ec;
-    if (!written) {
-        for (const Pending& p : pending)
-            if (p.modified) std::filesystem::remove(TemporaryPath(p.path), ec);
-        return false;
+    const File files[] = {{finePath, std::move(fine), SaveStep::WroteFine, SaveStep::RenamedFine},
+                          {coarsePath, std::move(coarse), SaveStep::WroteCoarse, SaveStep::RenamedCoarse},
+                          {inkPath, InkImage(next), SaveStep::WroteInk, SaveStep::RenamedInk}};
+    auto stop = [&stopAfter](SaveStep step) { return stopAfter && stopAfter(step); };
+    // All three are written in full and on the disk before any file is replaced: a full disk or
+    // a read-only folder leaves the earlier set, and a kill from here on leaves a newer set whole
+    // in the ".new" files, which the next load finishes.
+    for (const File& f : files) {
+        if (!WriteTemporary(f.path, f.bytes)) {
+            std::error_code ec;
+            for (const File& g : files) std::filesystem::remove(TemporaryPath(g.path), ec);
+            return false;
+        }
+        if (stop(f.written)) return false;
     }
     bool replaced = true;
-    for (const Pending& p : pending) {
-        if (!p.modified) continue;
-        std::filesystem::rename(TemporaryPath(p.path), p.path, ec);
+    for (const File& f : files) {
+        std::error_code ec;
+        std::filesystem::rename(TemporaryPath(f.path), f.path, ec);
         replaced = replaced && !ec;
+        if (stop(f.renamed)) return false;
+    }
+    FlushFolderOf(inkPath);
+    renamesPending_ = !replaced;
+    if (replaced) {
+        generation_ = next;
+        modified_ = false;
     }
     return replaced;
 }
@@ -171,7 +309,7 @@ void UserStores::AddCoarse(std::uint16_t cls, const std::vector<std::uint8_t>& v
     next.insert(next.end(), vector.begin(), vector.end());
     SetCount(next, count + 1);
     coarse_.swap(next);
-    coarseModified_ = true;
+    modified_ = true;
 }
 
 void UserStores::AddFine(std::uint16_t cls, const std::vector<std::uint8_t>& packedEntry, const std::int16_t* ink) {
@@ -188,7 +326,7 @@ void UserStores::AddFine(std::uint16_t cls, const std::vector<std::uint8_t>& pac
     next.samples_.push_back(std::move(sample));
     fine_.swap(next.fine_);
     samples_.swap(next.samples_);
-    fineModified_ = inkModified_ = true;
+    modified_ = true;
 }
 
 std::size_t UserStores::FineEntryOffset(int index) const {
@@ -207,7 +345,7 @@ void UserStores::RemoveFineEntry(int index) {
 void UserStores::RemoveSample(int index) {
     RemoveFineEntry(index);
     samples_.erase(samples_.begin() + index);
-    fineModified_ = inkModified_ = true;
+    modified_ = true;
 }
 
 bool UserStores::RemoveCoarse(std::uint16_t cls, const std::vector<std::uint8_t>& vector) {
@@ -218,18 +356,19 @@ bool UserStores::RemoveCoarse(std::uint16_t cls, const std::vector<std::uint8_t>
         const auto first = coarse_.begin() + (entry - coarse_.data());
         coarse_.erase(first, first + static_cast<std::ptrdiff_t>(stride));
         SetCount(coarse_, CoarseCount() - 1);
-        coarseModified_ = true;
+        modified_ = true;
         return true;
     }
     return false;
 }
 
-std::vector<std::uint8_t> UserStores::InkImage() const {
+std::vector<std::uint8_t> UserStores::InkImage(std::uint32_t generation) const {
     std::vector<std::uint8_t> image(kInkSignature, kInkSignature + 4);
     auto put32 = [&image](std::int32_t v) {
         image.resize(image.size() + 4);
         StoreI32(image.data() + image.size() - 4, v);
     };
+    put32(static_cast<std::int32_t>(generation));
     put32(SampleCount());
     for (const Sample& s : samples_) {
         put32(s.cls);
@@ -242,12 +381,20 @@ std::vector<std::uint8_t> UserStores::InkImage() const {
     return image;
 }
 
-std::optional<std::vector<UserStores::Sample>> UserStores::ParseInkImage(const std::vector<std::uint8_t>& image) {
-    if (image.size() < 8 || std::memcmp(image.data(), kInkSignature, 4) != 0) return std::nullopt;
-    const std::int32_t count = LoadI32(image.data() + 4);
+std::optional<UserStores::InkStore> UserStores::ParseInkImage(const std::vector<std::uint8_t>& image) {
+    if (image.size() < 8) return std::nullopt;
+    const bool v1 = std::memcmp(image.data(), kInkSignatureV1, 4) == 0;
+    if (!v1 && (std::memcmp(image.data(), kInkSignature, 4) != 0 || image.size() < 12)) return std::nullopt;
+    std::size_t pos = 4;
+    InkStore store;
+    if (!v1) {
+        store.generation = static_cast<std::uint32_t>(LoadI32(image.data() + pos));
+        pos += 4;
+    }
+    const std::int32_t count = LoadI32(image.data() + pos);
+    pos += 4;
     if (count < 0) return std::nullopt;
-    std::vector<Sample> samples;
-    std::size_t pos = 8;
+    std::vector<Sample>& samples = store.samples;
     for (std::int32_t s = 0; s < count; ++s) {
         if (image.size() - pos < 8) return std::nullopt;
         const std::int32_t cls = LoadI32(image.data() + pos);
@@ -267,7 +414,7 @@ std::optional<std::vector<UserStores::Sample>> UserStores::ParseInkImage(const s
         if (sample.ink[length - 1] != -1) return std::nullopt;
         samples.push_back(std::move(sample));
     }
-    return samples;
+    return store;
 }
 
 } // namespace glyphex

@@ -3,6 +3,7 @@
 #include "ink/EListError.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UserFolders.h"
 #include "recog/TDeleteBuShou.h"
 #include "recog/TSpecialReplace.h"
 
@@ -29,18 +30,20 @@ TRecog::TRecog(std::string folder) {
         loader_.UnloadEngine();
         Error("TRecog Init GLYPHEX Error", 0);
     }
+    userStore_ = std::make_unique<TUserStore>(loader_.Entry(), platform::ConfigFolder());
     AddFixMethod(std::make_unique<TDeleteBuShou>());
     AddFixMethod(std::make_unique<TSpecialReplace>());
 }
 
 TRecog::~TRecog() {
+    userStore_.reset(); // saved and closed while the engine still runs
     loader_.Entry().HSEndCharRecogEngine();
     loader_.UnloadEngine();
 }
 
 std::string TRecog::Recognize(const std::int16_t* Points) {
     std::array<std::uint16_t, kCandidateWords> buffer{};
-    loader_.Entry().HSCharRecognize(Points, buffer.data(), Range);
+    loader_.Entry().HSCharRecognize(Points, buffer.data(), userStore_->RangeWith(Range));
     const auto* bytes = reinterpret_cast<const char*>(buffer.data());
     std::string candidates(bytes, strnlen(bytes, kMaxCandidateBytes));
     ApplyFixes(candidates);

@@ -3,6 +3,7 @@
 #include "engine/Glyphex.h"
 #include "recog/TEngineLoader.h"
 #include "recog/TFixMethod.h"
+#include "recog/TUserStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,11 +39,16 @@ public:
     // Raises EListError with Message naming Value.
     [[noreturn]] virtual void Error(std::string_view Message, int Value) const;
 
-    // The recognition range passed to the engine: GLYPHEX_RANGE_ bits (engine/Glyphex.h).
+    // The recognition range passed to the engine: GLYPHEX_RANGE_ bits (engine/Glyphex.h). The
+    // user store joins it by itself once it holds anything.
     std::uint16_t Range = kDefaultRange;
+
+    // What the engine learnt of the user's hand; closed until its owner opens it.
+    TUserStore& UserStore() { return *userStore_; }
 
 private:
     TEngineLoader loader_;
+    std::unique_ptr<TUserStore> userStore_;
     std::vector<std::unique_ptr<TFixMethod>> fixMethods_;
 };
 

@@ -10,6 +10,19 @@
 
 namespace scribo {
 
+namespace {
+
+// An engine point array up to and with its end pair; empty for none.
+std::vector<std::int16_t> CopyOfPoints(const std::int16_t* points) {
+    std::vector<std::int16_t> copy;
+    if (!points) return copy;
+    std::size_t n = 0;
+    while (points[n] != -1 || points[n + 1] != -1) n += 2;
+    return std::vector<std::int16_t>(points, points + n + 2);
+}
+
+} // namespace
+
 TRecogEngine::TRecogEngine(platform::EventLoop& loop, std::string folder) : recog_(folder), timer_(loop.CreateTimer()) {
     timer_->SetHandler([this] { RecognitionRun(); });
     if (folder.empty()) folder = platform::ProgramFolder();
@@ -55,14 +68,23 @@ void TRecogEngine::RecognitionRun() {
     if (!buffer_.Finish()) {
         // The whole group was one short stroke: nothing to recognise, but the owner hears of it.
         resultList_.clear();
+        resultInk_.clear();
         Finished();
         return;
     }
     if (buffer_.CharacterCount() == 0) return;
     resultList_.clear();
+    resultInk_.clear();
     for (int i = 0; i < buffer_.CharacterCount(); ++i) {
-        resultList_.push_back(recog_.Recognize(buffer_.CharacterPoints(i)));
+        const std::int16_t* points = buffer_.CharacterPoints(i);
+        resultList_.push_back(recog_.Recognize(points));
+        resultInk_.push_back(CopyOfPoints(points));
         ApplyTwoPieceFix(resultList_);
+        if (resultInk_.size() > resultList_.size()) {
+            // Two pieces became one result: no single ink stands for it.
+            resultInk_.resize(resultList_.size());
+            resultInk_.back().clear();
+        }
     }
     Finished();
 }

@@ -45,6 +45,9 @@ public:
     void SetRecogInterval(int ms);
 
     const std::vector<std::string>& ResultList() const { return resultList_; }
+    // The engine point array of each result, in the same order; empty where a result stands for
+    // more than one cut character (two pieces joined by the fix-ups).
+    const std::vector<std::vector<std::int16_t>>& ResultInk() const { return resultInk_; }
     void SetResultList(const std::vector<std::string>& list) { resultList_ = list; }
 
     TRecogFinishedEvent OnRecogFinished;
@@ -65,6 +68,7 @@ private:
     int recogInterval_ = kDefaultRecogInterval;
     bool penDown_ = false;
     std::vector<std::string> resultList_;
+    std::vector<std::vector<std::int16_t>> resultInk_;
 };
 
 } // namespace scribo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace scribo {
 
 class TPadIni;
@@ -13,6 +15,9 @@ public:
     // Fills the dialog from settings; true when the user closed it with OK (settings then hold
     // and have saved the new values).
     virtual bool ShowSettingsModal(TPadIni& settings) = 0;
+
+    // What the settings dialog's "忘记所学" does; set by the root while it lives.
+    std::function<void()> ForgetLearnt;
 };
 
 } // namespace scribo

@@ -2,6 +2,7 @@
 
 #include "core/CommandCodes.h"
 #include "core/FunctionKeyTable.h"
+#include "platform/Gbk.h"
 #include "platform/Log.h"
 #include "platform/ProcessStart.h"
 #include "platform/VirtualKeys.h"
@@ -52,6 +53,10 @@ TMainObj::TMainObj(TMainObjOutside outside) : outside_(std::move(outside)) {
 
     Connector_ = std::make_unique<TUIConnector>(outside_.Loop, outside_.CandidateWindows, outside_.Folder);
     BindToParent(*Connector_, *this);
+    Connector_->OnTeach = [this](const std::vector<std::int16_t>& ink, const std::string& character) {
+        Learn(ink, character);
+    };
+    Connector_->OnTakeBack = [this] { recog_->Engine().Recog().UserStore().TakeBackLast(); };
 
     Settings_ = std::make_unique<TPadIni>();
     try {
@@ -63,12 +68,15 @@ TMainObj::TMainObj(TMainObjOutside outside) : outside_(std::move(outside)) {
         if (outside_.ShowError) outside_.ShowError(error.what());
     }
     ApplySettings();
+    OpenUserStore();
+    outside_.Dialogs.ForgetLearnt = [this] { ForgetLearnt(); };
 
     AuxKeys_ = std::make_unique<TAuxKeys>(outside_.Mixer, outside_.Desktop);
     BindToParent(*AuxKeys_, *this);
 }
 
 TMainObj::~TMainObj() {
+    outside_.Dialogs.ForgetLearnt = nullptr;
     AuxKeys_.reset();
     Settings_.reset();
     Connector_.reset();
@@ -94,7 +102,7 @@ void TMainObj::PutCommand(int Code) {
     switch (Code) {
     case cmSignExit: Connector_->PutCommand(cmShowCandidates); break;
     case cmPaste: Sender_->SendKey(VK_V, ModCtrl); break;
-    case cmRecognized: Connector_->ShowResults(recog_->Engine().ResultList()); break;
+    case cmRecognized: Connector_->ShowResults(recog_->Engine().ResultList(), recog_->Engine().ResultInk()); break;
     case cmHideCandidates:
     case cmShowCandidates: Connector_->PutCommand(Code); break;
     case cmSendText: Sender_->SendText(Connector_->PendingText()); break;
@@ -135,6 +143,23 @@ void TMainObj::ApplySettings() {
     ApplyPen(recog_->Ink(), s);
     sign_->ApplySignParams(s.SignBackColor(), s.SignShrinkScale());
 }
+
+void TMainObj::OpenUserStore() {
+    // A damaged store is set aside by the store itself; the user hears of it once, here.
+    const auto message = recog_->Engine().Recog().UserStore().Open();
+    if (message && outside_.ShowError) outside_.ShowError(*message);
+}
+
+void TMainObj::Learn(const std::vector<std::int16_t>& Ink, const std::string& Character) {
+    if (!Settings_->LearnFromCorrections() || Character.empty()) return;
+    const auto lead = static_cast<unsigned char>(Character[0]);
+    const std::uint16_t code =
+        Character.size() == 2 ? platform::GbkCode(lead, static_cast<unsigned char>(Character[1])) : lead;
+    TRecogEngine& engine = recog_->Engine();
+    engine.Recog().UserStore().Teach(code, Ink.data(), engine.RecogRange());
+}
+
+void TMainObj::ForgetLearnt() { recog_->Engine().Recog().UserStore().Forget(); }
 
 void TMainObj::ShowAboutBox() {
     RaiseCommand(cmDialogOpen);

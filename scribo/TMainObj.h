@@ -64,6 +64,8 @@ public:
     void EnterSignature();
     void SetLayout(std::uint8_t Letter) override;
     void ExecuteFunctionKey(int Code);
+    // Empties what the engine learnt of the user's hand (the settings dialog asks first).
+    void ForgetLearnt();
 
     TIMESend& Sender() { return *Sender_; }
     TPadIni& Settings() { return *Settings_; }
@@ -76,6 +78,8 @@ public:
 
 private:
     void ToggleMode();
+    void OpenUserStore();
+    void Learn(const std::vector<std::int16_t>& Ink, const std::string& Character);
 
     TMainObjOutside outside_;
     std::unique_ptr<TIMESend> Sender_;

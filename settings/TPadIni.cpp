@@ -80,6 +80,9 @@ const TPadIni::SettingKey* TPadIni::Keys(std::size_t& count) {
          [](TPadIni& p, const std::string& t) { return p.autoHide_ = BoolValue(t), true; }},
         {kSystem, "RainbowPen", nullptr, [](const TPadIni& p) { return BoolText(p.rainBowPen_); },
          [](TPadIni& p, const std::string& t) { return p.rainBowPen_ = BoolValue(t), true; }},
+        {kSystem, "LearnFromCorrections", nullptr, [](const TPadIni& p) { return BoolText(p.learn_); },
+         // Files from before the switch have no such key: learning is on for them too.
+         [](TPadIni& p, const std::string& t) { return p.learn_ = t.empty() || BoolValue(t), true; }},
         {kSystem, "PenWidth", kInteger, [](const TPadIni& p) { return std::to_string(p.penWidth_); },
          [](TPadIni& p, const std::string& t) { return ReadThrough(t, p, &TPadIni::SetPenWidth); }},
         {kSystem, "PenColor", kColour, [](const TPadIni& p) { return ColourToText(p.penColor_); },
@@ -143,6 +146,7 @@ void TPadIni::SetDefaults() {
     voiceCorrect_ = true;
     lianXiang_ = true;
     autoHide_ = true;
+    learn_ = true;
     textRoute_ = kDefaultTextRoute;
     topPos_ = 150;
     leftPos_ = 150;

@@ -48,6 +48,9 @@ public:
     void SetLianXiang(bool on) { lianXiang_ = on; }
     bool AutoHide() const { return autoHide_; }
     void SetAutoHide(bool on) { autoHide_ = on; }
+    // Corrections in the candidate windows teach the engine the user's hand.
+    bool LearnFromCorrections() const { return learn_; }
+    void SetLearnFromCorrections(bool on) { learn_ = on; }
     // Qualified: inside the class the plain name is this accessor.
     scribo::TextRoute TextRoute() const { return textRoute_; }
     void SetTextRoute(scribo::TextRoute route) { textRoute_ = route; }
@@ -92,6 +95,7 @@ private:
     bool voiceCorrect_ = false;
     bool lianXiang_ = false;
     bool autoHide_ = false;
+    bool learn_ = true;
     scribo::TextRoute textRoute_ = kDefaultTextRoute;
     int topPos_ = 0;
     int leftPos_ = 0;

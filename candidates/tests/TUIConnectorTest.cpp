@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace scribo;
 using scribo::testing::G;
 using scribo::testing::RecordingWindows;
@@ -280,6 +282,58 @@ TEST_F(Coordinator, WindowClicksReachTheCoordinatorAndPenModeReachesTheMainWindo
     connector_->WordForm().OnCommand(cmPunctPeriod);
     connector_->SetPenMode(0);
     EXPECT_THAT(Take(), ElementsAre("phrases", "words 妤娟", "replace 妤", "send 。", "pen mode 0"));
+}
+
+// Which corrections teach the engine: only a choice among the candidates of a result of one
+// character with its ink; a later choice or a step back over it takes the lesson back.
+TEST_F(Coordinator, OnlyRealCorrectionsOfOneCharacterTeach) {
+    const std::vector<std::int16_t> ink = {10, 10, 20, 20, -1, 0, -1, -1};
+    Journal lessons;
+    connector_->OnTeach = [&](const std::vector<std::int16_t>& taught, const std::string& character) {
+        lessons.push_back(taught == ink ? "teach " + U(character) : "teach with other ink");
+    };
+    connector_->OnTakeBack = [&] { lessons.push_back("take back"); };
+    const auto pick = [this](int n) { return [this, n] { connector_->PutCommand(cmPick1 + n - 1); }; };
+    const auto select = [this] { connector_->SwitchCandidate(); };
+    const auto stepBack = [this] { connector_->StepBack(); };
+    const auto word = [this] { connector_->PutCommand(cmPickAssociation + 1); };
+    const struct {
+        const char* name;
+        std::vector<std::string> results;
+        bool withInk;
+        std::vector<std::function<void()>> actions;
+        Journal expected;
+    } cases[] = {
+        {"candidate click", {"好妤娇"}, true, {pick(2)}, {"teach 妤"}},
+        {"select key", {"好妤娇"}, true, {select}, {"teach 妤"}},
+        {"select key round to the first",
+         {"好妤娇"},
+         true,
+         {select, select, select},
+         {"teach 妤", "take back", "teach 娇", "take back"}},
+        {"second click replaces the first",
+         {"好妤娇"},
+         true,
+         {pick(2), pick(3)},
+         {"teach 妤", "take back", "teach 娇"}},
+        {"the first candidate again", {"好妤娇"}, true, {pick(1)}, {}},
+        {"word pick", {"好妤娇"}, true, {word}, {}},
+        {"word pick after a click keeps the lesson", {"好妤娇"}, true, {pick(2), word}, {"teach 妤"}},
+        {"step back", {"好妤娇"}, true, {stepBack}, {}},
+        {"step back over a corrected character", {"好妤娇"}, true, {pick(2), stepBack}, {"teach 妤", "take back"}},
+        {"a multi-character group", {"我找戏", "好妤娇"}, true, {pick(2), stepBack, pick(2)}, {}},
+        {"no ink (pieces joined into one result)", {"好妤娇"}, false, {pick(2)}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lessons.clear();
+        std::vector<std::string> list;
+        for (const auto& r : c.results) list.push_back(G(r));
+        std::vector<std::vector<std::int16_t>> inks(list.size(), c.withInk ? ink : std::vector<std::int16_t>{});
+        connector_->ShowResults(list, inks);
+        for (const auto& action : c.actions) action();
+        EXPECT_EQ(lessons, c.expected);
+    }
 }
 
 TEST_F(Coordinator, MissingDictionaryMeansNoCoordinator) {

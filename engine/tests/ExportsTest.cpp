@@ -307,11 +307,12 @@ TEST_F(AdaptationTest, AnOverfullStoreShedsDownToTheLimit) {
     // Append the first 100 entries and samples once more: 600 in each store.
     auto fine = ReadBytes(fine_);
     auto inks = ReadBytes(ink_);
-    const std::size_t fineEntry = (fine.size() - 256) / 500, inkSample = (inks.size() - 8) / 500;
+    // The ink store: signature, generation, count, samples.
+    const std::size_t fineEntry = (fine.size() - 256) / 500, inkSample = (inks.size() - 12) / 500;
     fine.insert(fine.end(), fine.begin() + 256, fine.begin() + 256 + 100 * static_cast<std::ptrdiff_t>(fineEntry));
-    inks.insert(inks.end(), inks.begin() + 8, inks.begin() + 8 + 100 * static_cast<std::ptrdiff_t>(inkSample));
+    inks.insert(inks.end(), inks.begin() + 12, inks.begin() + 12 + 100 * static_cast<std::ptrdiff_t>(inkSample));
     fine[64] = static_cast<std::uint8_t>(600 & 0xFF), fine[65] = 600 >> 8;
-    inks[4] = static_cast<std::uint8_t>(600 & 0xFF), inks[5] = 600 >> 8;
+    inks[8] = static_cast<std::uint8_t>(600 & 0xFF), inks[9] = 600 >> 8;
     WriteBytes(fine_, fine);
     WriteBytes(ink_, inks);
     ASSERT_EQ(Init(), 1);

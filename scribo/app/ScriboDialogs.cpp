@@ -16,6 +16,7 @@ void ScriboDialogs::ShowAboutModal() {
 bool ScriboDialogs::ShowSettingsModal(TPadIni& settings) {
     if (!settings_) settings_ = std::make_unique<TSetForm>();
     settings_->SetPadIni(&settings);
+    settings_->ForgetLearnt = ForgetLearnt;
     settings_->LoadControls();
     return settings_->exec() == QDialog::Accepted;
 }

@@ -6,11 +6,14 @@
 #include "ink/InkLines.h"
 #include "recog/SampleLayout.h"
 #include "platform/Gbk.h"
+#include "platform/UserFolders.h"
 #include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -20,6 +23,10 @@ namespace scribo::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// Characters of the development set that the dictionary reads wrong while offering them among
+// the first five candidates (glyphex eval --misses, range 0xE1).
+const char* const kMisreadCharacters[] = {"冷", "准", "包", "听", "公", "元", "企", "上", "可", "呆"};
 
 // The log lines without their time stamps.
 Lines Untimed(Lines lines) {
@@ -62,6 +69,24 @@ protected:
         }
     }
     void WaitForRecognition() { rig_.Clock.Advance(rig_.Root()->RecogReceiver().Engine().RecogInterval()); }
+    // Writes one character alone and returns what was typed for it.
+    std::string Read(const std::string& label) {
+        const std::size_t before = rig_.Keys.Typed.size();
+        Write({label});
+        WaitForRecognition();
+        return rig_.Keys.Typed.substr(before);
+    }
+    // The candidates of the main window's first page, as shown last.
+    std::vector<std::string> ShownCandidates() const {
+        std::vector<std::string> shown;
+        for (auto it = rig_.Windows.rbegin(); it != rig_.Windows.rend(); ++it) {
+            if (!it->starts_with("main ")) continue;
+            for (char32_t c : platform::DecodeUtf8(it->substr(5))) platform::AppendUtf8(shown.emplace_back(), c);
+            break;
+        }
+        return shown;
+    }
+    TUserStore& Store() { return rig_.Root()->RecogReceiver().Engine().Recog().UserStore(); }
 
     // Writes the text in one go the way the tablet simulator's "line" lays it out (equal cells
     // across the area: four characters about 17 mm high, ten about 7 mm), moved as a hand moves
@@ -153,6 +178,54 @@ TEST_F(MainObj, CommandsDoWhatTheDispatchTableSays) {
     rig_.Root()->PutCommand(cmAboutMenu);
     EXPECT_EQ(rig_.Dialogs.SettingsShown, 1);
     EXPECT_EQ(rig_.Dialogs.Abouts, 1);
+}
+
+// The user's hand, learnt: a character read wrong and corrected once in the candidate window is
+// read right the next time, and wrong again after "忘记所学".
+TEST_F(MainObj, ACorrectedCharacterIsReadRightNextTimeUntilForgotten) {
+    ASSERT_TRUE(Store().IsOpen());
+    // Characters of the development set that the dictionary reads wrong, offering them among the
+    // first candidates; the first that the rig reads so is taught.
+    std::string label;
+    int position = -1;
+    for (const char* candidate : kMisreadCharacters) {
+        if (Read(candidate) == candidate) continue;
+        const auto shown = ShownCandidates();
+        const auto it = std::find(shown.begin(), shown.end(), candidate);
+        if (it == shown.end()) continue;
+        label = candidate;
+        position = static_cast<int>(it - shown.begin());
+        break;
+    }
+    ASSERT_FALSE(label.empty()) << "none of the misread characters is offered";
+
+    rig_.Root()->Connector().PutCommand(cmPick1 + position); // the user clicks the right one
+    rig_.Clock.Advance(1000);                                // the replacement is typed
+    EXPECT_TRUE(rig_.Keys.Typed.ends_with(label));
+    EXPECT_EQ(Store().SampleCount(), 1);
+    EXPECT_TRUE(std::filesystem::exists(platform::ConfigFolder() + TUserStore::kInkName));
+
+    EXPECT_EQ(Read(label), label) << "read right once corrected";
+    EXPECT_EQ(Store().SampleCount(), 1) << "a right reading teaches nothing";
+
+    rig_.Root()->ForgetLearnt();
+    EXPECT_EQ(Store().SampleCount(), 0);
+    EXPECT_NE(Read(label), label) << "read wrong again once forgotten";
+}
+
+TEST_F(MainObj, ADamagedStoreIsSetAsideAndRecognitionGoesOn) {
+    Store().Close();
+    const std::string ink = platform::ConfigFolder() + TUserStore::kInkName;
+    std::ofstream(ink) << "not a store";
+    const auto message = Store().Open();
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(Store().IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(ink));
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::ConfigFolder()))
+        setAside += entry.path().filename().string().starts_with(std::string(TUserStore::kInkName) + ".damaged-");
+    EXPECT_EQ(setAside, 1);
+    EXPECT_EQ(Read("木"), "木");
 }
 
 TEST_F(MainObj, TabletKeysStepBackAndSwitchTheCandidate) {

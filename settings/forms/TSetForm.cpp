@@ -141,6 +141,14 @@ void TSetForm::BuildControls() {
     switches->addWidget(lianXiang_);
     switches->addWidget(autoHide_);
 
+    learn_ = Named(new QCheckBox(QString::fromUtf8("从纠正中学习")), "LearnFromCorrections");
+    forget_ = Named(new QPushButton(QString::fromUtf8("忘记所学")), "ForgetLearnt");
+    connect(forget_, &QPushButton::clicked, this, [this] { ForgetClick(); });
+    auto* learning = new QHBoxLayout;
+    learning->addWidget(learn_);
+    learning->addWidget(forget_);
+    learning->addStretch();
+
     auto* routeBox = Named(new QGroupBox(QString::fromUtf8("文字输出方式")), "TextRouteGroup");
     auto* routeLayout = new QGridLayout(routeBox);
     textRoute_ = new QButtonGroup(this);
@@ -166,6 +174,7 @@ void TSetForm::BuildControls() {
     auto* right = new QVBoxLayout;
     right->addWidget(recogBox);
     right->addLayout(switches);
+    right->addLayout(learning);
     right->addWidget(routeBox);
     right->addWidget(autoStart_);
     right->addStretch();
@@ -193,6 +202,8 @@ void TSetForm::LoadControls() {
     voiceCorrect_->setChecked(settings_->VoiceCorrect());
     lianXiang_->setChecked(settings_->LianXiang());
     autoHide_->setChecked(settings_->AutoHide());
+    learn_->setChecked(settings_->LearnFromCorrections());
+    forget_->setVisible(static_cast<bool>(ForgetLearnt));
     rainbowPen_->setChecked(settings_->RainBowPen());
     if (auto* brush = maoBiGroup_->button(static_cast<int>(settings_->SignStyle()))) brush->setChecked(true);
     penWidthTrack_->setValue(settings_->PenWidth());
@@ -202,6 +213,16 @@ void TSetForm::LoadControls() {
     for (const RangeItem& item : kRangeItems) (*box++)->setChecked(std::invoke(item.read, *settings_));
     textRoute_->button(static_cast<int>(settings_->TextRoute()))->setChecked(true);
     autoStart_->setChecked(IsAutostartEnabled());
+}
+
+// Forgetting cannot be undone, so it happens at once on confirmation, not with OK.
+void TSetForm::ForgetClick() {
+    const bool confirmed =
+        ConfirmForget ? ConfirmForget()
+                      : QMessageBox::question(this, QString::fromUtf8("忘记所学"),
+                                              QString::fromUtf8("删除从您的纠正中学到的全部字样？此操作不能撤销。")) ==
+                            QMessageBox::Yes;
+    if (confirmed && ForgetLearnt) ForgetLearnt();
 }
 
 void TSetForm::StoreControls() {
@@ -216,6 +237,7 @@ void TSetForm::StoreControls() {
     for (const RangeItem& item : kRangeItems) std::invoke(item.write, *settings_, (*box++)->isChecked());
     settings_->SetLianXiang(lianXiang_->isChecked());
     settings_->SetAutoHide(autoHide_->isChecked());
+    settings_->SetLearnFromCorrections(learn_->isChecked());
     if (textRoute_->checkedId() >= 0) settings_->SetTextRoute(static_cast<TextRoute>(textRoute_->checkedId()));
     settings_->SaveSettings();
     std::string error;

@@ -36,6 +36,11 @@ public:
 
     // Shows why saving failed; a message box unless replaced.
     std::function<void(const QString&)> ShowError;
+    // "忘记所学": empties what the engine learnt, once the user confirmed. The button is shown only
+    // when this is set.
+    std::function<void()> ForgetLearnt;
+    // Asks whether to forget; a message box unless replaced.
+    std::function<bool()> ConfirmForget;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,6 +48,7 @@ protected:
 private:
     void BuildControls();
     void OpenColorDialog();
+    void ForgetClick();
     platform::Colour PanelColour() const;
 
     TPadIni* settings_ = nullptr;
@@ -56,6 +62,8 @@ private:
     QCheckBox* voiceCorrect_ = nullptr;
     QCheckBox* lianXiang_ = nullptr;
     QCheckBox* autoHide_ = nullptr;
+    QCheckBox* learn_ = nullptr;
+    QAbstractButton* forget_ = nullptr;
     QButtonGroup* textRoute_ = nullptr;
     QCheckBox* autoStart_ = nullptr;
 };

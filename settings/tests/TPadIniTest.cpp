@@ -12,6 +12,7 @@ constexpr const char* kInitialFile = "[system param]\n"
                                      "LianXiang=TRUE\n"
                                      "AutoHide=TRUE\n"
                                      "RainbowPen=TRUE\n"
+                                     "LearnFromCorrections=TRUE\n"
                                      "PenWidth=4\n"
                                      "PenColor=clBlue\n"
                                      "PenUpTime=600\n"
@@ -98,6 +99,10 @@ TEST_F(PadIni, LoadedValuesAreClampedAndConverted) {
         {"PenUpTime", "PenUpTime=$3E8", [](const TPadIni& p) { return p.PenUpTime(); }, 1000},
         {"VoiceCorrect", "VoiceCorrect=true", [](const TPadIni& p) { return int(p.VoiceCorrect()); }, 0},
         {"AutoHide", "AutoHide=", [](const TPadIni& p) { return int(p.AutoHide()); }, 0},
+        {"LearnFromCorrections", "LearnFromCorrections=FALSE",
+         [](const TPadIni& p) { return int(p.LearnFromCorrections()); }, 0},
+        // A file from before the switch: learning is on.
+        {"LearnFromCorrections", "", [](const TPadIni& p) { return int(p.LearnFromCorrections()); }, 1},
         {"PenColor", "PenColor=clred", [](const TPadIni& p) { return int(p.PenColor()); }, 0x0000FF},
         {"PenColor", "PenColor=$0000FF00", [](const TPadIni& p) { return int(p.PenColor()); }, 0x00FF00},
         {"SignStyle", "SignStyle=2", [](const TPadIni& p) { return int(p.SignStyle()); }, 2},

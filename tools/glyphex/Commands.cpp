@@ -9,6 +9,8 @@
 #include <set>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "engine/DictionaryView.h"
 #include "engine/FineTemplate.h"
 #include "platform/Gbk.h"
@@ -116,6 +118,32 @@ std::string FileStem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
+// A fresh user store in a temporary folder of its own, open in the engine while it lives; the
+// folder goes with it, so the tool never touches the user's store.
+class TemporaryUserStore {
+public:
+    explicit TemporaryUserStore(EngineLibrary& engine) : engine_(engine) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "glyphex-adapt.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        fine_ = folder_ + "/user.fine", coarse_ = folder_ + "/user.coarse", ink_ = folder_ + "/user.ink";
+        open_ = engine_.initAdaptation(fine_.c_str(), coarse_.c_str(), ink_.c_str()) == 1;
+    }
+    ~TemporaryUserStore() {
+        if (open_) engine_.exitAdaptation(nullptr, nullptr, nullptr);
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    TemporaryUserStore(const TemporaryUserStore&) = delete;
+    TemporaryUserStore& operator=(const TemporaryUserStore&) = delete;
+    bool Open() const { return open_; }
+
+private:
+    EngineLibrary& engine_;
+    std::string folder_, fine_, coarse_, ink_;
+    bool open_ = false;
+};
+
 void PrintResult(std::ostream& out, const std::string& stem, const char* subset, const Tally& t) {
     out << "RESULT\tglyphex\t" << stem << '\t' << subset << '\t' << t.samples << '\t' << Percent(t.top1, t.samples)
         << '\t' << Percent(t.top10, t.samples) << '\t' << Micros(t.micros, false) << '\t' << Micros(t.micros, true)
@@ -147,13 +175,24 @@ int RunEval(EngineLibrary& engine, const EvalOptions& options, std::ostream& out
     }
     std::ofstream misses;
     if (!options.missesPath.empty()) misses.open(options.missesPath);
+    std::optional<TemporaryUserStore> store;
+    std::int32_t range = options.range;
+    if (options.adapt) {
+        store.emplace(engine);
+        if (!store->Open()) {
+            std::cerr << "glyphex: cannot open a temporary user store\n";
+            return 1;
+        }
+        range |= GLYPHEX_RANGE_USER;
+    }
 
     Tally all, inLabels;
+    int corrections = 0;
     while (auto sample = ReadInkSample(in)) {
         const std::vector<std::int16_t> ink = ToEngineInk(sample->sample);
         Candidates c;
         const auto t0 = std::chrono::steady_clock::now();
-        c.count = engine.recognize(ink.data(), c.codes, options.range);
+        c.count = engine.recognize(ink.data(), c.codes, range);
         const auto t1 = std::chrono::steady_clock::now();
         const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
 
@@ -163,10 +202,16 @@ int RunEval(EngineLibrary& engine, const EvalOptions& options, std::ostream& out
         all.Add(first, inTen, us);
         if (code && answerable->count(*code)) inLabels.Add(first, inTen, us);
         if (!first && misses.is_open()) misses << "# got: " << Join(c) << '\n' << sample->line << '\n';
+        // The user can pick only what the candidate window offers.
+        if (store && !first && inTen) {
+            engine.characterAdaptation(*code, ink.data());
+            ++corrections;
+        }
     }
     const std::string stem = FileStem(options.inkPath);
     out << "samples " << all.samples << ", answerable " << inLabels.samples << ", range 0x" << std::hex << options.range
         << std::dec << '\n';
+    if (options.adapt) out << "corrections " << corrections << '\n';
     PrintResult(out, stem, "all", all);
     PrintResult(out, stem, "in-labels", inLabels);
     return 0;

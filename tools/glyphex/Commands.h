@@ -18,10 +18,14 @@ struct EvalOptions {
     std::string inkPath;
     std::int32_t range = GLYPHEX_RANGE_ALL_GROUPS;
     std::string missesPath; // empty: none written
+    // Read the file as one writer's stream: a sample read wrong whose label was among the
+    // candidates is taught to a fresh user store, as a correction in Scribo would teach it.
+    bool adapt = false;
 };
 
 // Recognises every sample, prints the hit rates and the time of the recognition calls, ending
-// with the two RESULT lines (all samples, and those whose label the dictionary can answer).
+// with the two RESULT lines (all samples, and those whose label the dictionary can answer); with
+// adapt, a line with the number of corrections before them.
 int RunEval(EngineLibrary& engine, const EvalOptions& options, std::ostream& out);
 
 } // namespace scribo::tools

@@ -13,8 +13,10 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: glyphex recognize DICT [FILE] [--range N]\n"
-                 "       glyphex eval DICT FILE [--range N] [--misses OUT]\n"
-                 "FILE holds ink lines (label, strokes, source); N defaults to 0xEF, all template groups.\n";
+                 "       glyphex eval DICT FILE [--range N] [--misses OUT] [--adapt]\n"
+                 "FILE holds ink lines (label, strokes, source); N defaults to 0xEF, all template groups.\n"
+                 "--adapt reads FILE as one writer's stream: a sample read wrong whose label was offered is\n"
+                 "corrected, which teaches a fresh user store in a temporary folder.\n";
     return 2;
 }
 
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
             options.range = static_cast<std::int32_t>(std::strtol(argv[++i], nullptr, 0));
         } else if (std::strcmp(argv[i], "--misses") == 0 && i + 1 < argc) {
             options.missesPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--adapt") == 0) {
+            options.adapt = true;
         } else if (options.inkPath.empty() && argv[i][0] != '-') {
             options.inkPath = argv[i];
         } else {

@@ -65,6 +65,7 @@ TEST_F(SetForm, ShowsEverySettingAndOkWithoutChangesKeepsThemAll) {
     settings_->SetRRangeZIMU(true);
     settings_->SetRRangeFUHAO(true);
     settings_->SetTextRoute(TextRoute::Clipboard);
+    settings_->SetLearnFromCorrections(false);
     settings_->SaveSettings();
     ASSERT_TRUE(SetAutostart(true));
     const std::string saved = File();
@@ -75,9 +76,11 @@ TEST_F(SetForm, ShowsEverySettingAndOkWithoutChangesKeepsThemAll) {
         const char* name;
         bool checked;
     } checks[] = {
-        {"VoiceCorrect", false}, {"LianXiang", false},     {"AutoHide", true},           {"RainbowPen", false},
-        {"MaoBiGroup_2", true},  {"RRangeGroup_0", false}, {"RRangeGroup_1", false},     {"RRangeGroup_2", true},
-        {"RRangeGroup_3", true}, {"RRangeGroup_4", true},  {"TextRouteClipboard", true}, {"AutoStart", true},
+        {"VoiceCorrect", false},         {"LianXiang", false},         {"AutoHide", true},
+        {"RainbowPen", false},           {"MaoBiGroup_2", true},       {"RRangeGroup_0", false},
+        {"RRangeGroup_1", false},        {"RRangeGroup_2", true},      {"RRangeGroup_3", true},
+        {"RRangeGroup_4", true},         {"TextRouteClipboard", true}, {"AutoStart", true},
+        {"LearnFromCorrections", false},
     };
     for (const auto& c : checks) EXPECT_EQ(Button(c.name)->isChecked(), c.checked) << c.name;
     EXPECT_EQ(Slider("PenWidthTrack")->value(), 7);
@@ -116,7 +119,8 @@ TEST_F(SetForm, OkStoresEveryControlAndSavesAtOnce) {
     Slider("PenWidthTrack")->setValue(50); // the track bar cannot go past its end
     Slider("PenUpTime")->setValue(2000);
     form_->ColorSelected(platform::Rgb(1, 2, 3));
-    for (const char* name : {"VoiceCorrect", "LianXiang", "AutoHide", "RainbowPen"}) Button(name)->setChecked(false);
+    for (const char* name : {"VoiceCorrect", "LianXiang", "AutoHide", "RainbowPen", "LearnFromCorrections"})
+        Button(name)->setChecked(false);
     Button("MaoBiGroup_0")->setChecked(true);
     Button("RRangeGroup_3")->setChecked(true);
     Button("TextRouteIm")->setChecked(true);
@@ -128,16 +132,37 @@ TEST_F(SetForm, OkStoresEveryControlAndSavesAtOnce) {
     EXPECT_EQ(settings_->PenUpTime(), 2000);
     EXPECT_EQ(settings_->PenColor(), platform::Rgb(1, 2, 3));
     EXPECT_FALSE(settings_->VoiceCorrect() || settings_->LianXiang() || settings_->AutoHide() ||
-                 settings_->RainBowPen());
+                 settings_->RainBowPen() || settings_->LearnFromCorrections());
     EXPECT_EQ(settings_->SignStyle(), TSignStyle::ssNormal);
     EXPECT_EQ(settings_->GetRRange(), 0x61);
     EXPECT_EQ(settings_->TextRoute(), TextRoute::Im);
     const std::string file = File();
-    for (const char* line : {"\nPenWidth=10\n", "\nPenUpTime=2000\n", "\nPenColor=$00030201\n", "\nRRange=97\n",
-                             "\nVoiceCorrect=FALSE\n", "\nSignStyle=0\n", "\nTextRoute=IM\n"}) {
+    for (const char* line :
+         {"\nPenWidth=10\n", "\nPenUpTime=2000\n", "\nPenColor=$00030201\n", "\nRRange=97\n", "\nVoiceCorrect=FALSE\n",
+          "\nSignStyle=0\n", "\nTextRoute=IM\n", "\nLearnFromCorrections=FALSE\n"}) {
         EXPECT_NE(file.find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(IsAutostartEnabled());
+}
+
+// "忘记所学" forgets only once the user confirms, at once and whatever the dialog's outcome; the
+// button is there only when forgetting is offered.
+TEST_F(SetForm, ForgetAsksFirstAndForgetsAtOnce) {
+    Show();
+    EXPECT_TRUE(Button("ForgetLearnt")->isHidden());
+    int forgotten = 0;
+    bool confirm = false;
+    form_->ForgetLearnt = [&] { ++forgotten; };
+    form_->ConfirmForget = [&] { return confirm; };
+    Show();
+    EXPECT_FALSE(Button("ForgetLearnt")->isHidden());
+    Button("ForgetLearnt")->click();
+    EXPECT_EQ(forgotten, 0);
+    confirm = true;
+    Button("ForgetLearnt")->click();
+    EXPECT_EQ(forgotten, 1);
+    Button("BCancel")->click();
+    EXPECT_EQ(forgotten, 1);
 }
 
 TEST_F(SetForm, TraditionalCheckedAloneBringsSimplifiedBack) {

@@ -26,9 +26,9 @@ std::uint16_t Code(const char* utf8) {
     return scribo::platform::GbkCode(static_cast<unsigned char>(gbk[0]), static_cast<unsigned char>(gbk[1]));
 }
 
-std::string RunTool(const std::string& args) {
+std::string RunTool(const std::string& args, const std::string& environment = {}) {
     std::string out;
-    FILE* p = popen((std::string(GLYPHEX_TOOL) + " " + args).c_str(), "r");
+    FILE* p = popen((environment + std::string(GLYPHEX_TOOL) + " " + args).c_str(), "r");
     char buffer[512];
     while (p && fgets(buffer, sizeof buffer, p)) out += buffer;
     if (p) pclose(p);
@@ -78,6 +78,26 @@ TEST_F(GlyphexToolTest, EvalEndsWithBothResultLines) {
     std::getline(misses, second);
     EXPECT_EQ(first.rfind("# got: ", 0), 0u);
     EXPECT_EQ(second.rfind("口\t", 0), 0u);
+}
+
+// A 三 written askew and labelled 二, twice: read wrong both times as it stands; with --adapt the first
+// reading is corrected, and the second is then read right, so exactly one correction is made.
+TEST_F(GlyphexToolTest, AdaptCorrectsAWrongReadingOnce) {
+    const std::string stream = Temp("stream.ink.tsv");
+    std::ofstream(stream) << "二\t200,250 800,150;250,540 750,480;100,780 900,830\ts\n"
+                          << "二\t200,250 800,150;250,540 750,480;100,780 900,830\ts\n";
+    const std::string plain = RunTool("eval " + dict_ + " " + stream + " --range 0x20");
+    EXPECT_NE(plain.find("RESULT\tglyphex\tglyphex_tool_stream\tall\t2\t0.00\t100.00\t"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("corrections"), std::string::npos);
+
+    const std::string temporary = Temp("tmp");
+    std::filesystem::create_directories(temporary);
+    const std::string adapted =
+        RunTool("eval " + dict_ + " " + stream + " --range 0x20 --adapt", "TMPDIR=" + temporary + " ");
+    EXPECT_NE(adapted.find("\ncorrections 1\n"), std::string::npos) << adapted;
+    EXPECT_NE(adapted.find("RESULT\tglyphex\tglyphex_tool_stream\tall\t2\t50.00\t100.00\t"), std::string::npos)
+        << adapted;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the temporary store is removed";
 }
 
 TEST_F(GlyphexToolTest, RecognizePrintsOneLinePerSample) {
