@@ -3,6 +3,7 @@
 #include "core/CommandCodes.h"
 #include "platform/Gbk.h"
 
+#include <algorithm>
 #include <array>
 
 namespace scribo {
@@ -16,6 +17,12 @@ std::string FirstCharacter(const std::string& candidates) {
 }
 
 bool IsDoubleByte(const std::string& character) { return character.size() == 2 && platform::IsLeadByte(character[0]); }
+
+std::string LastCharacter(const std::string& text) {
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < text.size(); i += platform::CharLength(text, i)) last = i;
+    return text.substr(last);
+}
 
 } // namespace
 
@@ -248,9 +255,7 @@ void TUIConnector::StepBack() {
     if (!typedAfter_.empty()) {
         // The backspace took a character typed after the result; once none is left the result's
         // own character is at the cursor again and can be corrected.
-        std::size_t last = 0;
-        for (std::size_t i = 0; i < typedAfter_.size(); i += platform::CharLength(typedAfter_, i)) last = i;
-        typedAfter_.erase(last);
+        typedAfter_.erase(typedAfter_.size() - LastCharacter(typedAfter_).size());
         if (typedAfter_.empty() && currentChar_ >= 0) ShowCharacter(currentChar_);
         return;
     }
@@ -289,19 +294,46 @@ void TUIConnector::SwitchCandidate() {
 void TUIConnector::ChooseWord(int I) {
     // Item 1 is the key itself, already typed; the grid's buttons pick items 2 to 9.
     if (I < 1 || wordCandidates_.Count() <= 1 || wordCandidates_.Count() < I + 1) return;
-    const std::string word = wordCandidates_.Item(I + 1);
-    LookUp(word);
-    ClearMain();
-    ShowWords();
-    TypeAfterResult(word);
+    TypePick(wordCandidates_.Item(I + 1));
 }
 
 void TUIConnector::ChoosePhrase(int I) {
     if (I < 0 || I >= static_cast<int>(phrases_.size())) return;
-    const std::string phrase = phrases_[static_cast<std::size_t>(I)];
-    ClearWords();
-    ClearMain();
-    TypeAfterResult(phrase);
+    TypePick(phrases_[static_cast<std::size_t>(I)]);
+}
+
+// The phrases of a key begin with the key, and the key is the character just typed: 中 then the
+// phrase 中国 must give 中国, not 中中国. Only a pick longer than the key loses it, so that a
+// follower equal to its key (谢 after 谢) is still typed; and only while the key is the last
+// character on screen, since after a comma the phrase stands on its own.
+std::string TUIConnector::WithoutTypedKey(const std::string& pick) const {
+    const std::string key = FirstCharacter(wordKey_);
+    if (key.empty() || pick.size() <= key.size() || !pick.starts_with(key) || LastCharacterOnScreen() != key)
+        return pick;
+    return pick.substr(key.size());
+}
+
+// What is typed goes after the result, and the words that follow its last character are offered
+// next: picks chain, phrases too.
+void TUIConnector::TypePick(const std::string& pick) {
+    const std::string text = WithoutTypedKey(pick);
+    const std::string last = LastCharacter(pick);
+    if (IsDoubleByte(last)) {
+        LookUp(last);
+        ClearMain();
+        ShowWords();
+    } else {
+        ClearWords();
+        ClearMain();
+    }
+    TypeAfterResult(text);
+}
+
+std::string TUIConnector::LastCharacterOnScreen() const {
+    if (!typedAfter_.empty()) return LastCharacter(typedAfter_);
+    for (int i = std::min(currentChar_, static_cast<int>(typed_.size()) - 1); i >= 0; --i)
+        if (!typed_[static_cast<std::size_t>(i)].empty()) return typed_[static_cast<std::size_t>(i)];
+    return {};
 }
 
 void TUIConnector::TypeAfterResult(const std::string& text) {

@@ -88,6 +88,9 @@ private:
     void TogglePage();
     void ChooseWord(int I);
     void ChoosePhrase(int I);
+    void TypePick(const std::string& pick);
+    std::string WithoutTypedKey(const std::string& pick) const;
+    std::string LastCharacterOnScreen() const;
     void TypeAfterResult(const std::string& text);
 
     // True when the character being shown is the last one on screen, so replacing it is a

@@ -52,18 +52,7 @@ std::vector<std::u32string> Batches(const std::u32string& text, std::size_t capa
 
 } // namespace
 
-TIMESend::TIMESend(Outside outside)
-    : outside_(std::move(outside)), voice_(outside_.Voice), queue_(outside_.Loop),
-      restoreKeys_(outside_.Loop.CreateTimer()) {
-    restoreKeys_->SetHandler([this] {
-        restoreKeys_->Stop();
-        outside_.Keys.RestoreKeys();
-    });
-}
-
-TIMESend::~TIMESend() {
-    if (restoreKeys_->IsActive()) outside_.Keys.RestoreKeys();
-}
+TIMESend::TIMESend(Outside outside) : outside_(std::move(outside)), voice_(outside_.Voice), queue_(outside_.Loop) {}
 
 void TIMESend::SendText(std::string_view gbk) {
     std::string text = ConvertWidth(gbk);
@@ -221,16 +210,23 @@ void TIMESend::Paste(const std::string& utf8) {
                    kPasteFetchTimeoutMs);
 }
 
+// Batch by batch: the keys are lent, the target gets the keymap, the keys are pressed, and the
+// target reads them before their keys change again. At the end the keys go back at once, so a
+// text never leaves keys behind on the user's desktop.
 void TIMESend::TypeDirectly(const std::string& utf8) {
     auto& keys = outside_.Keys;
     for (auto& batch : Batches(platform::DecodeUtf8(utf8), keys.TypingCapacity())) {
-        queue_.AddWait([&keys, batch] { return keys.ReadyToType(batch); }, kKeysFreeTimeoutMs);
-        queue_.Add([this, &keys, batch = std::move(batch)] {
-            restoreKeys_->Stop();
-            if (!keys.TypeCharacters(batch)) platform::LogError(kLog, "typing text directly failed");
+        queue_.Add([&keys, batch] {
+            if (!keys.LendKeys(batch)) platform::LogError(kLog, "no keys to lend for typing text directly");
         });
+        queue_.AddWait([&keys] { return keys.TargetHasKeymap(); }, kKeymapWaitMs);
+        queue_.Add([&keys, batch = std::move(batch)] {
+            if (!keys.TypeCharacters(batch)) platform::LogError(kLog, "typing text directly failed");
+            keys.AskTargetToCatchUp();
+        });
+        queue_.AddWait([&keys] { return keys.TargetCaughtUp(); }, kCatchUpWaitMs);
     }
-    queue_.Add([this] { restoreKeys_->Start(kRestoreKeysMs); });
+    queue_.Add([&keys] { keys.RestoreKeys(); });
 }
 
 } // namespace scribo

@@ -25,11 +25,13 @@ public:
     static constexpr int kKeyPauseMs = 50;
     // How long a paste may take the target before the clipboard is given to the next text.
     static constexpr int kPasteFetchTimeoutMs = 1000;
-    // Longest wait for keys to lend to directly typed characters; then they are typed anyway.
-    static constexpr int kKeysFreeTimeoutMs = 3000;
-    // Quiet time after direct typing before the lent keys go back to the keyboard layout: the
-    // target looks a key up only when it reads the event, and a busy one reads late.
-    static constexpr int kRestoreKeysMs = 3000;
+    // Longest wait, after keys were lent, for the focused program to show that it fetched the new
+    // keymap; then the keys are pressed anyway. Programs show it within milliseconds; the bound
+    // is for one that hangs, and leaves room for a desktop under heavy load.
+    static constexpr int kKeymapWaitMs = 500;
+    // Longest wait, after a batch was pressed, for the focused program to show that it has read
+    // the presses; only then are their keys lent again or given back.
+    static constexpr int kCatchUpWaitMs = 1000;
 
     // After a key through the framework, before anything follows it: the toolkit handles the key
     // as an event it queued, a commit as soon as it arrives.
@@ -50,7 +52,6 @@ public:
     };
 
     explicit TIMESend(Outside outside);
-    ~TIMESend();
     TIMESend(const TIMESend&) = delete;
     TIMESend& operator=(const TIMESend&) = delete;
 
@@ -110,7 +111,6 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     TVocalis voice_;
     KeyEventQueue queue_;
-    std::unique_ptr<platform::Timer> restoreKeys_;
     bool clipboardHeld_ = false;
     std::uint64_t fetchesBeforePaste_ = 0;
 };

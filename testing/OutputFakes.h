@@ -31,6 +31,8 @@ private:
     std::vector<std::string> lines_;
 };
 
+// Keys that log what is typed; with LogBatches, also the lending and giving back of keys (the
+// text sender's own tests look at those, the others only at what arrives).
 class FakeKeys : public platform::KeySynthesizer {
 public:
     explicit FakeKeys(OutputLog& log) : log_(log) {}
@@ -39,19 +41,33 @@ public:
         return true;
     }
     std::size_t TypingCapacity() const override { return capacity; }
-    bool TypeCharacters(std::u32string_view characters) override {
-        std::string utf8;
-        for (char32_t c : characters) platform::AppendUtf8(utf8, c);
-        log_.Add("type " + utf8);
+    bool LendKeys(std::u32string_view characters) override {
+        if (LogBatches) log_.Add("lend " + Utf8(characters));
         return true;
     }
-    bool ReadyToType(std::u32string_view) const override { return ready; }
-    void RestoreKeys() override { log_.Add("restore"); }
+    bool TargetHasKeymap() override { return hasKeymap; }
+    bool TypeCharacters(std::u32string_view characters) override {
+        log_.Add("type " + Utf8(characters));
+        return true;
+    }
+    void AskTargetToCatchUp() override {}
+    bool TargetCaughtUp() override { return caughtUp; }
+    void RestoreKeys() override {
+        if (LogBatches) log_.Add("restore");
+    }
 
     std::size_t capacity = 20;
-    bool ready = true;
+    bool hasKeymap = true;
+    bool caughtUp = true;
+    bool LogBatches = false;
 
 private:
+    static std::string Utf8(std::u32string_view characters) {
+        std::string utf8;
+        for (char32_t c : characters) platform::AppendUtf8(utf8, c);
+        return utf8;
+    }
+
     OutputLog& log_;
 };
 

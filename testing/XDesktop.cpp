@@ -73,6 +73,10 @@ Program::~Program() {
     }
 }
 
+void Program::Signal(int signal) {
+    if (pid_ > 0 && !exitCode_) ::kill(pid_, signal);
+}
+
 bool Program::Running() {
     if (pid_ <= 0 || exitCode_) return false;
     return !WaitForExit(std::chrono::milliseconds(0));

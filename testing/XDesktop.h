@@ -30,6 +30,8 @@ public:
     bool Running();
     // Waits for the program to end on its own; its exit code, or nothing on time-out.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+    // Sends it a signal (SIGTERM, SIGKILL ...), as a user's kill would.
+    void Signal(int signal);
 
 private:
     int pid_ = -1;

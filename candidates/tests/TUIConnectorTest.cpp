@@ -28,11 +28,14 @@ protected:
         folder_.Write("CiZu.dat", "好 的 人 看\r\n"
                                   "的 确 话\r\n"
                                   "妤 娟\r\n"
-                                  "找 到\r\n");
+                                  "找 到\r\n"
+                                  "人 民\r\n"
+                                  "看 看见\r\n");
         folder_.Write("Phrase1.phr",
                       "好 好的 好人 好看 \r\n"
                       "问 问题 \r\n" // 问 has phrases but no word line
-                      "找 找到 \r\n");
+                      "找 找到 寻找 \r\n"
+                      "人 人民 \r\n");
         connector_ = std::make_unique<TUIConnector>(clock_, windows_, folder_.Folder());
         connector_->OnCommand = [this](int code) { Raised(code); };
     }
@@ -164,7 +167,7 @@ TEST_F(Coordinator, PagingWithFiveCandidatesOrFewerKeepsTheButtonsOnTheFirstPage
     EXPECT_THAT(Take(), ElementsAre("phrases", "words ", "replace 娇"));
 }
 
-TEST_F(Coordinator, AssociationWordsChainAndPhrasesEndTheChain) {
+TEST_F(Coordinator, AssociationWordsChainUntilAWordHasNoFollowers) {
     ThreeCharacters();
     connector_->PutCommand(cmPickAssociation + 1); // 的, the first word of the grid
     EXPECT_THAT(Take(), ElementsAre("phrases", "main cleared", "words 的确话", "send 的"));
@@ -173,11 +176,32 @@ TEST_F(Coordinator, AssociationWordsChainAndPhrasesEndTheChain) {
     connector_->PutCommand(cmPickAssociation + 1);
     EXPECT_THAT(Take(), IsEmpty());
 
+    ShowResults({"看"});
+    Take();
+    connector_->PutCommand(cmPickAssociation + 1); // 看 follows itself: typed, never dropped
+    EXPECT_THAT(Take(), ElementsAre("phrases", "main cleared", "words 看看见", "send 看"));
+}
+
+// Phrases begin with their key, which is already on screen: only the rest is typed, and the words
+// after the phrase's last character are offered next.
+TEST_F(Coordinator, PickedPhraseTypesWhatFollowsTheTypedCharacterAndChains) {
     ThreeCharacters();
-    connector_->PutCommand(cmPickPhrase + 1);
-    EXPECT_THAT(Take(), ElementsAre("words cleared", "main cleared", "send 好人"));
-    connector_->PutCommand(cmPickPhrase);
-    EXPECT_THAT(Take(), IsEmpty());
+    connector_->PutCommand(cmPickPhrase + 1); // 好人 after 我们好
+    EXPECT_THAT(Take(), ElementsAre("phrases 人民", "main cleared", "words 人民", "send 人"));
+    connector_->PutCommand(cmPickPhrase); // 人民
+    EXPECT_THAT(Take(), ElementsAre("phrases", "words ", "send 民"));
+    EXPECT_EQ(U(connector_->TypedText()), "我们好");
+
+    ShowResults({"找"});
+    Take();
+    connector_->PutCommand(cmPickPhrase + 1); // 寻找 does not begin with 找: typed whole
+    EXPECT_THAT(Take(), ElementsAre("phrases 找到 寻找", "main cleared", "words 找到", "send 寻找"));
+
+    ThreeCharacters();
+    connector_->PutCommand(cmPunctComma);
+    Take();
+    connector_->PutCommand(cmPickPhrase); // after the comma 好 is no longer at the cursor
+    EXPECT_THAT(Take(), ElementsAre("phrases", "main cleared", "words 的确话", "send 好的"));
 }
 
 TEST_F(Coordinator, PhrasesOfAKeyWithoutWordsCannotBePicked) {

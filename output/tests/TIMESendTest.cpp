@@ -23,7 +23,6 @@ protected:
     // Runs the queue dry; the log of what went out.
     std::vector<std::string> Drain() {
         while (!sender_.Idle()) clock_.Advance(1);
-        clock_.Advance(TIMESend::kRestoreKeysMs);
         return log_.Take();
     }
 
@@ -51,7 +50,7 @@ TEST_F(TIMESendTest, KeyPressesModifiersInTableOrderWithPausesAndReleasesInRever
     EXPECT_THAT(Drain(), ElementsAre("0 key 17 down", "0 key 16 down", "0 key 18 down", "50 key 83 down",
                                      "100 key 83 up", "150 key 18 up", "150 key 16 up", "150 key 17 up"));
     sender_.SendKey(VK_DELETE);
-    EXPECT_THAT(Drain(), ElementsAre("3200 key 46 down", "3250 key 46 up"));
+    EXPECT_THAT(Drain(), ElementsAre("200 key 46 down", "250 key 46 up"));
 }
 
 TEST_F(TIMESendTest, EditKeysAreSpokenOtherKeysAreNot) {
@@ -90,14 +89,26 @@ TEST_F(TIMESendTest, ClipboardManagerFetchingBeforeThePasteDoesNotReleaseTheText
     EXPECT_EQ(log_.Take().size(), 5u) << "the second text must still wait for the target";
 }
 
-TEST_F(TIMESendTest, DirectRouteTypesInBatchesWhenKeysAreFreeAndGivesThemBackWhenQuiet) {
+// Keys are pressed only once the target has the keymap that gives them their characters, and
+// lent again or given back only once it has read them; a target that shows neither is waited
+// for as long as the bounds say.
+TEST_F(TIMESendTest, DirectRouteTypesBatchByBatchAndWaitsForTheTargetAroundEveryKeymapChange) {
+    keys_.LogBatches = true;
     keys_.capacity = 2;
+    keys_.hasKeymap = false;
+    keys_.caughtUp = false;
     sender_.SendText(Gbk("中文中字Ａ"));
-    keys_.ready = false;
+    EXPECT_THAT(Drain(),
+                ElementsAre("0 lend 中文中", "500 type 中文中", "1500 lend 字A", "2000 type 字A", "3000 restore"));
+
     sender_.SendText(Gbk("好"));
-    clock_.Advance(200);
-    keys_.ready = true;
-    EXPECT_THAT(Drain(), ElementsAre("0 type 中文中", "0 type 字A", "205 type 好", "3205 restore"));
+    clock_.Advance(12);
+    keys_.hasKeymap = true;
+    auto lines = Drain();
+    EXPECT_THAT(lines, ElementsAre("3000 lend 好", "3015 type 好", "4015 restore"));
+    keys_.caughtUp = true;
+    sender_.SendText(Gbk("好"));
+    EXPECT_THAT(Drain(), ElementsAre("4015 lend 好", "4015 type 好", "4015 restore"));
 }
 
 TEST_F(TIMESendTest, DirectRouteFallsBackToTheClipboardWhenNothingCanBeTyped) {
@@ -111,15 +122,14 @@ TEST_F(TIMESendTest, ReplaceLastSendsOneSilentBackspacePerCharacterThenTheText) 
     EXPECT_EQ(poster_.SpokenBytes(TVocalis::kPanelCaption), Gbk("中文"));
     const auto lines = Drain();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.ends_with(" key 8 down"); }), 3);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "450 type 中文");
-    EXPECT_EQ(lines.back(), "3450 restore");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "450 type 中文");
 }
 
 TEST_F(TIMESendTest, LoneEllipsisIsDoubledAndEmptyTextSendsNothing) {
     sender_.SendText(Gbk("…"));
     sender_.SendText("");
-    EXPECT_THAT(Drain(), ElementsAre("0 type ……", "3000 restore"));
+    EXPECT_THAT(Drain(), ElementsAre("0 type ……"));
 }
 
 TEST_F(TIMESendTest, AutoCommitsWholeTextsAndSendsEditKeysThroughTheFramework) {

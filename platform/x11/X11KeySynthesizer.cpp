@@ -1,18 +1,35 @@
 #include "platform/x11/X11KeySynthesizer.h"
 
+#include "platform/x11/X11KeymapWitness.h"
+
 #include "platform/Exception.h"
 #include "platform/Log.h"
+#include "platform/UserFolders.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <thread>
+
+#include <signal.h>
+#include <unistd.h>
 
 // Last: the X11 headers define macros (None, Bool, Status) that clash with names in other headers.
 #include <X11/XF86keysym.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlibint.h> // the connection's resource id base and mask, as extensions read them
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// Xlibint.h defines min and max as macros, which would break std::min and std::max.
+#undef min
+#undef max
 
 namespace scribo::platform::x11 {
 namespace {
@@ -84,9 +101,31 @@ constexpr std::array kVirtualKeys{
     VirtualKey{0xB3, XF86XK_AudioPlay},
 };
 
-// Columns written for a lent key: the same keysym in both shift levels of both groups, so that
-// neither Shift nor a second layout changes what it types.
+// Columns written for a key lent without XKB: the same keysym in both shift levels of both
+// groups, so that neither Shift nor a second layout changes what it types.
 constexpr int kLentColumns = 4;
+
+// The record of lent keys: one file per process and display, "lent-keys-<display>-<pid>", one
+// "keycode keysym" line per lent key.
+constexpr std::string_view kRecordPrefix = "lent-keys-";
+
+std::string DisplayTag(const char* name) {
+    std::string tag = name ? name : "";
+    for (char& c : tag)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return tag;
+}
+
+std::map<unsigned, unsigned long> ReadRecord(const std::filesystem::path& path) {
+    std::map<unsigned, unsigned long> keys;
+    std::ifstream in(path);
+    unsigned code = 0;
+    unsigned long sym = 0;
+    while (in >> code >> std::hex >> sym >> std::dec) keys[code] = sym;
+    return keys;
+}
+
+bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 } // namespace
 
@@ -97,6 +136,19 @@ X11KeySynthesizer::X11KeySynthesizer() : display_(XOpenDisplay(nullptr)) {
         XCloseDisplay(display_);
         throw Exception("the X server lacks the XTEST extension; keys cannot be synthesised");
     }
+    int xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
+    xkb_ = XkbUseExtension(display_, &xkbMajor, &xkbMinor);
+    resourceMask_ = static_cast<std::uint32_t>(display_->resource_mask);
+    witness_ = std::make_unique<X11KeymapWitness>(static_cast<std::uint32_t>(display_->resource_base));
+
+    std::string reason;
+    if (EnsurePrivateFolder(RuntimeFolder(), &reason))
+        record_ = RuntimeFolder() + std::string(kRecordPrefix) + DisplayTag(DisplayString(display_)) + "-" +
+                  std::to_string(::getpid());
+    else
+        LogWarning(kLog, "lent keys are not recorded: " + reason);
+    GiveBackKeysOfEndedRuns();
+
     int minCode = 0, maxCode = 0, perCode = 0;
     XDisplayKeycodes(display_, &minCode, &maxCode);
     KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
@@ -114,10 +166,18 @@ X11KeySynthesizer::X11KeySynthesizer() : display_(XOpenDisplay(nullptr)) {
     if (spare_.empty()) LogWarning(kLog, "the keyboard layout has no free key; text cannot be typed directly");
 }
 
+// A press may still be on its way to the target: it gets the time it gets between batches to
+// read it before its key goes back.
 X11KeySynthesizer::~X11KeySynthesizer() {
-    RestoreKeys();
-    if (lent_.contains(keyForKeys_)) GiveBack(keyForKeys_);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (pingOutstanding_ && !TargetCaughtUp() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    KeyChanges back;
+    for (const auto& [code, sym] : lent_) back[code] = NoSymbol;
+    ChangeKeys(back);
+    StopListeningForPongs();
     XSync(display_, False);
+    witness_.reset();
     XCloseDisplay(display_);
 }
 
@@ -149,7 +209,7 @@ bool X11KeySynthesizer::SendKeyEvent(int virtualKey, bool down) {
     if (code == 0) {
         if (keyForKeys_ == 0) return false;
         code = keyForKeys_;
-        if (down) Lend(code, *sym);
+        if (down && (!lent_.contains(code) || lent_.at(code) != *sym)) ChangeKeys({{code, *sym}});
     }
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
     XFlush(display_);
@@ -158,64 +218,125 @@ bool X11KeySynthesizer::SendKeyEvent(int virtualKey, bool down) {
 
 std::size_t X11KeySynthesizer::TypingCapacity() const { return spare_.size(); }
 
-std::optional<std::map<char32_t, unsigned>> X11KeySynthesizer::Assign(std::u32string_view characters) const {
-    std::map<char32_t, unsigned> keys;
-    std::set<unsigned> taken;
-    std::vector<char32_t> needKeys;
+// The key each character will be typed with: the one it is lent already, else a key lent to
+// nothing, else one lent to a character that this batch does not need.
+std::optional<X11KeySynthesizer::KeyChanges> X11KeySynthesizer::Assign(std::u32string_view characters) const {
+    std::set<unsigned> kept;
+    std::vector<unsigned long> needKeys;
     for (char32_t c : characters) {
         const auto sym = KeysymForCharacter(c);
-        if (!sym || keys.contains(c)) continue;
-        for (unsigned code : spare_)
-            if (auto lent = lent_.find(code); lent != lent_.end() && lent->second == *sym) keys[c] = code;
-        if (keys.contains(c))
-            taken.insert(keys[c]);
-        else if (std::find(needKeys.begin(), needKeys.end(), c) == needKeys.end())
-            needKeys.push_back(c);
+        if (!sym) continue;
+        if (const unsigned code = LentKeyFor(*sym); code != 0)
+            kept.insert(code);
+        else if (std::find(needKeys.begin(), needKeys.end(), *sym) == needKeys.end())
+            needKeys.push_back(*sym);
     }
     std::vector<unsigned> free;
     for (unsigned code : spare_)
-        if (!taken.contains(code)) free.push_back(code);
-    auto lastTyped = [&](unsigned code) {
-        const auto t = typed_.find(code);
-        return t == typed_.end() ? Clock::time_point::min() : t->second;
-    };
-    std::stable_sort(free.begin(), free.end(), [&](unsigned a, unsigned b) { return lastTyped(a) < lastTyped(b); });
+        if (!lent_.contains(code)) free.push_back(code);
+    for (unsigned code : spare_)
+        if (lent_.contains(code) && !kept.contains(code)) free.push_back(code);
     if (needKeys.size() > free.size()) return std::nullopt;
-    for (std::size_t i = 0; i < needKeys.size(); ++i) keys[needKeys[i]] = free[i];
-    return keys;
+    KeyChanges changes;
+    for (std::size_t i = 0; i < needKeys.size(); ++i) changes[free[i]] = needKeys[i];
+    return changes;
 }
 
-bool X11KeySynthesizer::ReadyToType(std::u32string_view characters) const {
-    const auto keys = Assign(characters);
-    if (!keys) return true; // TypeCharacters will refuse it; waiting does not help
-    const auto now = Clock::now();
-    for (const auto& [c, code] : *keys) {
-        const auto lent = lent_.find(code);
-        const bool relent = lent == lent_.end() || lent->second != *KeysymForCharacter(c);
-        if (const auto t = typed_.find(code); relent && t != typed_.end() && now - t->second < kReuseGuard)
-            return false;
-    }
+bool X11KeySynthesizer::LendKeys(std::u32string_view characters) {
+    TakeEvents();
+    const auto changes = Assign(characters);
+    if (!changes) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    focusClient_ = focus > PointerRoot ? static_cast<std::uint32_t>(focus & ~resourceMask_) : 0;
+    changesBeforeLend_ = changesMade_;
+    keymapSeen_ = false;
+    lentAt_ = Clock::now();
+    ChangeKeys(*changes);
     return true;
+}
+
+// Proof is a keymap fetch by the focused client that the server handled after our change. A
+// client that looks the keymap up only when it reads a key (Xlib's, a terminal's) gives none
+// before the key, and needs none: it is found out by its first fetch coming only after the
+// presses, and from then on waited for only briefly.
+bool X11KeySynthesizer::TargetHasKeymap() {
+    if (changesMade_ == changesBeforeLend_ || keymapSeen_) return true;
+    if (!witness_->Available() || focusClient_ == 0) return false;
+    witness_->Poll();
+    keymapSeen_ = witness_->OwnChanges() >= changesMade_ && witness_->FetchedSinceOwnChange(focusClient_);
+    return keymapSeen_ || (lazyClients_.contains(focusClient_) && Clock::now() - lentAt_ >= kLazyClientWait);
 }
 
 bool X11KeySynthesizer::TypeCharacters(std::u32string_view characters) {
-    const auto keys = Assign(characters);
-    if (!keys) return false;
-    for (const auto& [c, code] : *keys) Lend(code, *KeysymForCharacter(c));
+    bool all = true;
     for (char32_t c : characters) {
-        const auto key = keys->find(c);
-        if (key == keys->end()) continue;
-        XTestFakeKeyEvent(display_, key->second, True, CurrentTime);
-        XTestFakeKeyEvent(display_, key->second, False, CurrentTime);
-        typed_[key->second] = Clock::now();
+        const auto sym = KeysymForCharacter(c);
+        const unsigned code = sym ? LentKeyFor(*sym) : 0;
+        if (code == 0) {
+            all = all && !sym;
+            continue;
+        }
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
     }
     XSync(display_, False);
-    return true;
+    return all;
+}
+
+// The window manager's ping: a program answers it when it gets to it, and it gets to it after
+// every event sent before, our key presses included. Toolkits translate a key when they read
+// it, so the answer means the keys were read with the keymap they were typed for.
+void X11KeySynthesizer::AskTargetToCatchUp() {
+    TakeEvents();
+    pingOutstanding_ = false;
+    caughtUp_ = false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    const unsigned long window = focus > PointerRoot ? PingWindowOf(focus) : 0;
+    askedAt_ = Clock::now();
+    canAnswer_ = window != 0;
+    if (window == 0) return;
+    if (!listeningForPongs_) {
+        // The answer goes to the root window, to whoever listens for its changes (Qt) or its
+        // children's (the toolkits that follow the protocol to the letter).
+        XSelectInput(display_, DefaultRootWindow(display_), StructureNotifyMask | SubstructureNotifyMask);
+        listeningForPongs_ = true;
+    }
+    XEvent ping{};
+    ping.xclient.type = ClientMessage;
+    ping.xclient.window = window;
+    ping.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    ping.xclient.format = 32;
+    ping.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "_NET_WM_PING", False));
+    ping.xclient.data.l[1] = ++pingStamp_;
+    ping.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display_, window, False, NoEventMask, &ping);
+    XFlush(display_);
+    pingOutstanding_ = true;
+}
+
+// A program that cannot answer the ping (a terminal, say) is given a fixed time instead.
+bool X11KeySynthesizer::TargetCaughtUp() {
+    TakeEvents();
+    if (unprovenClient_ != 0) {
+        witness_->Poll();
+        if (witness_->FetchedSinceOwnChange(unprovenClient_)) {
+            lazyClients_.insert(unprovenClient_);
+            unprovenClient_ = 0;
+        }
+    }
+    return caughtUp_ || (!canAnswer_ && Clock::now() - askedAt_ >= kUnansweredCatchUp);
 }
 
 void X11KeySynthesizer::RestoreKeys() {
+    KeyChanges back;
     for (unsigned code : spare_)
-        if (lent_.contains(code)) GiveBack(code);
+        if (lent_.contains(code)) back[code] = NoSymbol;
+    ChangeKeys(back);
+    StopListeningForPongs();
     XFlush(display_);
 }
 
@@ -228,18 +349,171 @@ unsigned X11KeySynthesizer::KeycodeFor(unsigned long keysym) {
     return code;
 }
 
-void X11KeySynthesizer::Lend(unsigned keycode, unsigned long keysym) {
-    if (auto lent = lent_.find(keycode); lent != lent_.end() && lent->second == keysym) return;
-    KeySym columns[kLentColumns];
-    std::fill(std::begin(columns), std::end(columns), keysym);
-    XChangeKeyboardMapping(display_, static_cast<int>(keycode), kLentColumns, columns, 1);
-    lent_[keycode] = keysym;
+unsigned X11KeySynthesizer::LentKeyFor(unsigned long keysym) const {
+    for (unsigned code : spare_)
+        if (auto lent = lent_.find(code); lent != lent_.end() && lent->second == keysym) return code;
+    return 0;
 }
 
-void X11KeySynthesizer::GiveBack(unsigned keycode) {
-    KeySym columns[kLentColumns] = {NoSymbol, NoSymbol, NoSymbol, NoSymbol};
-    XChangeKeyboardMapping(display_, static_cast<int>(keycode), kLentColumns, columns, 1);
-    lent_.erase(keycode);
+// The record is written before keys are lent and after they are given back, so that it always
+// names at least the keys that are lent.
+void X11KeySynthesizer::ChangeKeys(const KeyChanges& changes) {
+    if (changes.empty()) return;
+    for (const auto& [code, sym] : changes)
+        if (sym != NoSymbol) lent_[code] = sym;
+    WriteRecord();
+    if (xkb_) {
+        ChangeKeysXkb(changes);
+    } else {
+        for (const auto& [code, sym] : changes) {
+            KeySym columns[kLentColumns];
+            std::fill(std::begin(columns), std::end(columns), sym);
+            XChangeKeyboardMapping(display_, static_cast<int>(code), kLentColumns, columns, 1);
+            ++changesMade_;
+        }
+    }
+    XSync(display_, False);
+    for (const auto& [code, sym] : changes)
+        if (sym == NoSymbol) lent_.erase(code);
+    WriteRecord();
+}
+
+// One XKB request for the whole batch, so that every program on the display fetches the keymap
+// once per batch, not once per key. It carries the keys from the first changed one to the last;
+// those between keep what the server holds for them, read just before.
+void X11KeySynthesizer::ChangeKeysXkb(const KeyChanges& changes) {
+    const unsigned first = changes.begin()->first;
+    const unsigned count = changes.rbegin()->first - first + 1;
+    XkbDescPtr xkb = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (!xkb) {
+        LogError(kLog, "cannot read the keymap; keys not lent");
+        return;
+    }
+    for (const auto& [code, sym] : changes) {
+        XkbSymMapPtr key = &xkb->map->key_sym_map[code];
+        if (sym == NoSymbol) {
+            XkbResizeKeySyms(xkb, static_cast<int>(code), 0);
+            key->group_info = 0;
+            key->width = 0;
+            continue;
+        }
+        // One group of one level: neither Shift, Caps Lock nor a second layout changes it.
+        KeySym* syms = XkbResizeKeySyms(xkb, static_cast<int>(code), 1);
+        if (!syms) continue;
+        syms[0] = sym;
+        std::fill(std::begin(key->kt_index), std::end(key->kt_index), XkbOneLevelIndex);
+        key->group_info = XkbSetNumGroups(0, 1);
+        key->width = 1;
+    }
+    XkbMapChangesRec change{};
+    change.changed = XkbKeySymsMask;
+    change.first_key_sym = static_cast<KeyCode>(first);
+    change.num_key_syms = static_cast<unsigned char>(count);
+    XkbChangeMap(display_, xkb, &change);
+    ++changesMade_;
+    XkbFreeKeyboard(xkb, 0, True);
+}
+
+void X11KeySynthesizer::WriteRecord() {
+    if (record_.empty()) return;
+    if (lent_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(record_, ignored);
+        return;
+    }
+    std::ostringstream text;
+    for (const auto& [code, sym] : lent_) text << code << ' ' << std::hex << sym << std::dec << '\n';
+    // A temporary file and a rename, so that a start reading it never sees half; not flushed to
+    // disk, since the keymap it describes does not outlive a power cut either.
+    const std::string temporary = record_ + ".new";
+    std::ofstream out(temporary, std::ios::trunc);
+    out << text.str();
+    out.close();
+    std::error_code ec;
+    if (out.fail() || (std::filesystem::rename(temporary, record_, ec), ec)) {
+        LogWarning(kLog, "lent keys not recorded in " + record_);
+        std::filesystem::remove(temporary, ec);
+    }
+}
+
+// Keys that a process lent on this display and did not give back because it was killed or
+// crashed. A key is given back only while it still gives what was lent to it: another program
+// may have taken it since.
+void X11KeySynthesizer::GiveBackKeysOfEndedRuns() {
+    if (record_.empty()) return;
+    const std::string prefix = std::string(kRecordPrefix) + DisplayTag(DisplayString(display_)) + "-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(RuntimeFolder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string pidText = name.substr(prefix.size());
+        if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(pidText));
+        if (pid == ::getpid() || ProcessAlive(pid)) continue;
+        KeyChanges back;
+        for (const auto& [code, sym] : ReadRecord(entry.path())) {
+            int perCode = 0;
+            KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(code), 1, &perCode);
+            bool holds = map && perCode > 0 && map[0] == sym;
+            for (int k = 0; map && k < perCode; ++k) holds = holds && (map[k] == sym || map[k] == NoSymbol);
+            if (map) XFree(map);
+            if (holds) back[code] = NoSymbol;
+        }
+        if (!back.empty()) {
+            LogInfo(kLog,
+                    "giving back " + std::to_string(back.size()) + " keys that process " + pidText + " left lent");
+            ChangeKeys(back);
+        }
+        std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+// The window that answers the window manager's ping for the focused window: the focused window
+// itself or the nearest ancestor that says it does (toolkits often focus a child).
+unsigned long X11KeySynthesizer::PingWindowOf(unsigned long focus) {
+    if (auto known = pingWindows_.find(focus); known != pingWindows_.end()) return known->second;
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    unsigned long answer = 0;
+    for (Window window = focus; window != 0 && window != DefaultRootWindow(display_) && answer == 0;) {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (XGetWMProtocols(display_, window, &protocols, &count)) {
+            if (std::find(protocols, protocols + count, ping) != protocols + count) answer = window;
+            XFree(protocols);
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned childCount = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &childCount)) break;
+        if (children) XFree(children);
+        window = parent;
+    }
+    pingWindows_[focus] = answer;
+    return answer;
+}
+
+// Reads the events that came in: the answer to our ping, and whatever else arrives on a
+// connection that listens to the root window, which is dropped.
+void X11KeySynthesizer::TakeEvents() {
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == protocols &&
+            static_cast<Atom>(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == pingStamp_ &&
+            pingOutstanding_) {
+            pingOutstanding_ = false;
+            caughtUp_ = true;
+        }
+    }
+}
+
+void X11KeySynthesizer::StopListeningForPongs() {
+    if (!listeningForPongs_) return;
+    XSelectInput(display_, DefaultRootWindow(display_), NoEventMask);
+    listeningForPongs_ = false;
+    pingOutstanding_ = false;
+    TakeEvents();
 }
 
 } // namespace scribo::platform::x11

@@ -13,6 +13,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qtapp/GuardedApplication.h"
+#include "platform/qtapp/TerminationSignals.h"
 #include "writingpad/WritingPad.h"
 
 #include <QTimer>
@@ -37,6 +38,9 @@ void SplashWait() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A kill ends us through the same door as the exit command, so the keys lent for typing go
+    // back to the user's keyboard layout.
+    platform::qt::TerminationSignals terminations;
     platform::qt::GuardedApplication app(argc, argv, "app");
     app.setApplicationName("Scribo");
     app.setQuitOnLastWindowClosed(false); // our windows come and go; only "退出" ends us
@@ -48,6 +52,7 @@ int main(int argc, char** argv) {
 
     platform::SingleInstance guard("RoZuvUveziKernal");
     if (!guard.Held()) return 0; // already running: end silently
+    terminations.QuitOn([] { QCoreApplication::quit(); });
 
     app::Options options = app::ParseOptions(app.arguments());
     auto splash = options.splash ? app::ShowSplash() : nullptr;

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -22,11 +21,18 @@
 
 namespace {
 
+// A temporary file renamed over the output, never flushed to disk: a reader sees the old text or
+// the new one whole, and the fixture answers as fast as a real editor would. Flushing added about
+// 10 ms to every change, which the latency figures would have taken for the sender's.
 void WriteText(const QString& path, const QString& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    file.write(text.toUtf8());
-    file.commit();
+    const QString temporary = path + ".new";
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    const QByteArray bytes = text.toUtf8();
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::remove(temporary);
 }
 
 int Usage() {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 // Last: the X11 headers define macros (None, Bool, Status) that clash with names in other headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -48,12 +51,12 @@ std::unique_ptr<Program> Start(const std::vector<std::string>& args) {
     return std::make_unique<Program>(args.front(), std::vector<std::string>(args.begin() + 1, args.end()), "/dev/null");
 }
 
-class TextOutputOnX11 : public ::testing::TestWithParam<TextRoute> {
+// The sender over the real keys and clipboard, a folder for the targets' files, the targets.
+class OutputDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("scribo-textout-" + std::to_string(::getpid()));
         fs::create_directories(folder_);
-        sender_.SetRoute(GetParam());
     }
     void TearDown() override {
         // Whatever is still going out belongs to this test's target.
@@ -88,6 +91,14 @@ protected:
     FakePoster poster_;
     FakeBell bell_;
     TIMESend sender_{{keys_, clipboard_, loop_, {poster_, loop_, bell_, [] { return false; }, [] { return false; }}}};
+};
+
+class TextOutputOnX11 : public OutputDesktop, public ::testing::WithParamInterface<TextRoute> {
+protected:
+    void SetUp() override {
+        OutputDesktop::SetUp();
+        sender_.SetRoute(GetParam());
+    }
 };
 
 TEST_P(TextOutputOnX11, ChineseTextArrives) {
@@ -151,6 +162,216 @@ TEST_P(TextOutputOnX11, KeypadAndDigitKeysTypeTheirCharacters) {
     // they must come out as themselves, not as cursor keys.
     for (int key : {0x61, 0x6E, 0x65, 0x6B, 0x6D, 0x6A, 0x6F, 0x37}) sender_.SendKey(key);
     EXPECT_EQ(TextOnceItIs(field, "1.5+-*/7"), "1.5+-*/7");
+}
+
+// 40 different characters: more than one batch of keys on any keyboard layout.
+constexpr const char* kFortyDifferent =
+    "春眠不觉晓处闻啼鸟夜来风雨声花落知多少白日依山尽黄河入海流欲穷千里目更上一层楼高";
+
+// 200 characters of ordinary text: repeated characters, punctuation, Latin letters and digits.
+std::string OrdinaryText() {
+    const std::string sentence = "今天天气很好，我们去公园散步。Scribo 2024 写字很快！";
+    std::string text;
+    while (platform::CharCount(platform::Utf8ToGbk(text + sentence)) <= 200) text += sentence;
+    const std::string gbk = platform::Utf8ToGbk(text + sentence);
+    std::size_t bytes = 0;
+    for (int n = 0; n < 200; ++n) bytes += platform::CharLength(gbk, bytes);
+    return platform::GbkToUtf8(gbk.substr(0, bytes));
+}
+
+// The programs that read typed keys in their own ways: Qt, GTK and a terminal (Xlib).
+enum class Target { Qt, Gtk, Terminal };
+
+class DirectTypingInto : public OutputDesktop, public ::testing::WithParamInterface<Target> {
+protected:
+    void SetUp() override {
+        OutputDesktop::SetUp();
+        sender_.SetRoute(TextRoute::Direct);
+    }
+
+    // Starts the target; the file its text arrives in, or nothing when it cannot run here.
+    std::optional<fs::path> StartTarget(Target target) {
+        if (target == Target::Qt) return StartFixture();
+        if (target == Target::Gtk) {
+            const std::string gtk = platform::ProgramFolder() + "gtkfixture";
+            if (!fs::exists(gtk)) return std::nullopt;
+            // GTK's own key handling, not an input method's that may be installed here.
+            setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
+            setenv("NO_AT_BRIDGE", "1", 1);
+            const fs::path out = folder_ / "gtkfield";
+            programs_.push_back(Start({gtk, out.string()}));
+            EXPECT_TRUE(ProcessEventsUntil([&] { return fs::exists(out); })) << "the GTK fixture did not come up";
+            return out;
+        }
+        const fs::path ready = folder_ / "ready", out = folder_ / "line";
+        setenv("LC_ALL", "C.UTF-8", 1);
+        programs_.push_back(
+            Start({"xterm", "-u8", "-e", "sh", "-c", "echo > \"$0\"; IFS= read -r line; printf %s \"$line\" > \"$1\"",
+                   ready.string(), out.string()}));
+        EXPECT_TRUE(ProcessEventsUntil([&] { return fs::exists(ready); })) << "xterm did not come up";
+        ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(300)); // the focus
+        return out;
+    }
+};
+
+TEST_P(DirectTypingInto, ManyDifferentCharactersThenOrdinaryTextArriveWholeAndInOrder) {
+    const Target target = GetParam();
+    const auto field = StartTarget(target);
+    if (!field) GTEST_SKIP() << "the GTK fixture was not built (no GTK 3 development files)";
+    const std::string expected = std::string(kFortyDifferent) + OrdinaryText();
+    SendText(kFortyDifferent);
+    SendText(OrdinaryText().c_str());
+    if (target == Target::Terminal) {
+        sender_.SendKey(VK_RETURN);
+        ProcessEventsUntil([&] { return fs::exists(*field) && sender_.Idle(); }, std::chrono::seconds(20));
+    }
+    EXPECT_EQ(TextOnceItIs(*field, expected), expected);
+}
+
+std::string TargetName(const ::testing::TestParamInfo<Target>& target) {
+    switch (target.param) {
+    case Target::Qt: return "Qt";
+    case Target::Gtk: return "Gtk";
+    case Target::Terminal: return "Terminal";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DirectTypingInto, ::testing::Values(Target::Qt, Target::Gtk, Target::Terminal),
+                         TargetName);
+
+// A UTF-8 property of the active window (its title, say); empty when there is none.
+std::string ActiveWindowName() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return {};
+    auto property = [&](Window window, const char* name, Atom type) {
+        Atom actual;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1 << 16, False, type, &actual,
+                               &format, &count, &after, &data) == Success &&
+            data) {
+            // Xlib hands 32-bit items as longs.
+            const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+            value.assign(reinterpret_cast<char*>(data), count * unit);
+            XFree(data);
+        }
+        return value;
+    };
+    std::string name;
+    const std::string active = property(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (active.size() >= sizeof(long)) {
+        const Window window = static_cast<Window>(*reinterpret_cast<const long*>(active.data()));
+        name = property(window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False));
+    }
+    XCloseDisplay(display);
+    return name;
+}
+
+std::optional<std::string> FindBrowser() {
+    for (const char* path : {"/usr/bin/chromium", "/usr/bin/chromium-browser"})
+        if (fs::exists(path)) return path;
+    return std::nullopt;
+}
+
+class DirectTypingIntoBrowser : public OutputDesktop {
+protected:
+    void SetUp() override {
+        OutputDesktop::SetUp();
+        sender_.SetRoute(TextRoute::Direct);
+    }
+};
+
+// The browser fetches the keymap on its own time, after the change that it is told of: it was the
+// client that lost characters when keys were pressed right after they were lent.
+TEST_F(DirectTypingIntoBrowser, TextareaReceivesManyDifferentCharactersWhole) {
+    const auto browser = FindBrowser();
+    if (!browser) GTEST_SKIP() << "chromium is not installed here, so the browser case is not tried";
+    const fs::path page = folder_ / "page.html";
+    std::ofstream(page) << "<!doctype html><meta charset=utf-8><title>ready</title>"
+                           "<textarea id=t autofocus></textarea><script>const t = document.getElementById('t');"
+                           "t.addEventListener('input', () => { document.title = 'T:' + t.value; });"
+                           "setInterval(() => { if (document.activeElement !== t) t.focus(); }, 100);</script>";
+    programs_.push_back(
+        Start({*browser, "--no-sandbox", "--disable-gpu", "--no-first-run",
+               "--user-data-dir=" + (folder_ / "profile").string(), "--new-window", "file://" + page.string()}));
+    ASSERT_TRUE(ProcessEventsUntil([] { return ActiveWindowName().starts_with("ready"); }, std::chrono::seconds(60)))
+        << "chromium did not show the page";
+    ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(500)); // the textarea takes the focus
+
+    SendText(kFortyDifferent);
+    const std::string expected = std::string("T:") + kFortyDifferent;
+    ProcessEventsUntil([&] { return ActiveWindowName().starts_with(expected) && sender_.Idle(); },
+                       std::chrono::seconds(20));
+    EXPECT_EQ(ActiveWindowName().substr(0, expected.size()), expected);
+}
+
+// The whole keymap as the core protocol shows it, as `xmodmap -pke` prints it.
+std::vector<KeySym> Keymap() {
+    Display* display = XOpenDisplay(nullptr);
+    int minCode = 0, maxCode = 0, perCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    std::vector<KeySym> keymap(map, map + (maxCode - minCode + 1) * perCode);
+    XFree(map);
+    XCloseDisplay(display);
+    return keymap;
+}
+
+class LentKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) runtime_ = runtime;
+        const fs::path folder = fs::temp_directory_path() / ("scribo-lentkeys-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        folder_ = folder;
+    }
+    void TearDown() override {
+        if (runtime_)
+            setenv("XDG_RUNTIME_DIR", runtime_->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        fs::remove_all(folder_);
+    }
+
+    // Starts the lender and stops it (SIGSTOP) while it holds keys; nothing when it never did.
+    std::unique_ptr<Program> LenderStoppedHoldingKeys(const std::vector<KeySym>& clean) {
+        auto lender = std::make_unique<Program>(KEYLENDER_PATH, std::vector<std::string>{kFortyDifferent}, "/dev/null",
+                                                Program::Quiet::Yes);
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (!ProcessEventsUntil([&] { return Keymap() != clean; })) return nullptr;
+            lender->Signal(SIGSTOP);
+            if (Keymap() != clean) return lender;
+            lender->Signal(SIGCONT);
+        }
+        return nullptr;
+    }
+
+    std::optional<std::string> runtime_;
+    fs::path folder_;
+};
+
+TEST_F(LentKeys, AreGivenBackOnTerminationAndByTheNextStartAfterAKill) {
+    const std::vector<KeySym> clean = Keymap();
+
+    auto lender = LenderStoppedHoldingKeys(clean);
+    ASSERT_TRUE(lender) << "the lender never held keys";
+    lender->Signal(SIGTERM);
+    lender->Signal(SIGCONT);
+    EXPECT_EQ(lender->WaitForExit(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(Keymap() == clean) << "kill -TERM left keys lent";
+
+    lender = LenderStoppedHoldingKeys(clean);
+    ASSERT_TRUE(lender) << "the lender never held keys";
+    lender->Signal(SIGKILL);
+    lender->WaitForExit(std::chrono::seconds(10));
+    ASSERT_FALSE(Keymap() == clean) << "a killed lender gives nothing back";
+    platform::x11::X11KeySynthesizer nextStart;
+    EXPECT_TRUE(Keymap() == clean) << "the next start did not give back the keys a killed run left lent";
 }
 
 TEST(VirtualKeyTable, EveryKeyTheProgramSendsHasAKeysym) {
