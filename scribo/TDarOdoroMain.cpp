@@ -69,13 +69,15 @@ void TDarOdoroMain::AttachedChanged(bool Value) {
     } else {
         Attached_ = false;
         Root_->Enabled = false;
-        // The pen left with the tablet: its unfinished character, the ink drawn for it and the
-        // pen-up pause go too, so nothing of it is typed or joins what is written next.
-        Root_->Reset();
+        DropUnfinished();
         host_.SetTray(kTrayIconNoTablet, kHintNoTablet);
         Root_->PutCommand(cmHideCandidates);
         SelfCalibrated_ = false;
     }
+}
+
+void TDarOdoroMain::DropUnfinished() {
+    if (Root_) Guarded([this] { Root_->Reset(); });
 }
 
 void TDarOdoroMain::StarTimerTimer() {

@@ -41,6 +41,10 @@ public:
 
     void PadCom1PadEvent(int X, int Y, int State);
     void AttachedChanged(bool Value);
+    // The pen left the writing before the character was done (the tablet unplugged, the writing
+    // pad hidden): its unfinished character, the ink drawn for it and the pen-up pause go, so
+    // nothing of it is typed or joins what is written next.
+    void DropUnfinished();
     void StarTimerTimer();
     void RunPositioning();
     void HandleCommand(int Code);
