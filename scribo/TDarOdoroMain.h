@@ -22,6 +22,8 @@ struct TMainFormHost {
     std::function<void(int iconIndex, const std::string& hint)> SetTray;
     std::function<void(bool)> SetTrayMenuAutoPopup;
     std::function<void(const std::string& message)> ShowError;
+    // Tells the user something they need to act on that is no error.
+    std::function<void(const std::string& message)> ShowNotice;
     // Ends the program once the current event has been handled.
     std::function<void()> Close;
 };
@@ -66,6 +68,7 @@ public:
 private:
     // Runs one handler, showing an error it raises instead of letting it escape the event.
     void Guarded(const std::function<void()>& handler);
+    void PositioningLeftNoRecord();
 
     platform::EventLoop& loop_;
     TPadController& pad_;

@@ -52,6 +52,7 @@ ScriboRig::ScriboRig(std::string folder) : config_(FreshConfigFolder()), folder_
     host.SetTray = [](int, const std::string&) {};
     host.SetTrayMenuAutoPopup = [](bool) {};
     host.ShowError = [this](const std::string& message) { Errors.push_back(message); };
+    host.ShowNotice = [](const std::string&) {};
     host.Close = [] {};
     form_ = std::make_unique<TDarOdoroMain>(Clock, *pad_, std::move(host));
 }
