@@ -165,4 +165,12 @@ void TDarOdoroMain::N2Click() {
 
 void TDarOdoroMain::N1Click() { HandleCommand(cmExit); }
 
+void TDarOdoroMain::SettingsItemClick() {
+    if (Root_) Guarded([this] { Root_->PutCommand(cmSettings); });
+}
+
+void TDarOdoroMain::PositioningItemClick() {
+    if (Root_) Guarded([this] { HandleCommand(cmPositionKeys); });
+}
+
 } // namespace scribo

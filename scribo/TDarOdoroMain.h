@@ -54,8 +54,10 @@ public:
 
     // Tray icon and its menu.
     void RzTrayIconLButtonDown();
-    void N2Click(); // "版权信息"
-    void N1Click(); // "退出"
+    void N2Click();              // "版权信息"
+    void N1Click();              // "退出"
+    void SettingsItemClick();    // "系统设置"
+    void PositioningItemClick(); // "手写板定位"
 
     TRootReceiver* Root() { return Root_.get(); }
     const TCalibration& Calibration() const { return Calibration_; }

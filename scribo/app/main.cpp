@@ -66,19 +66,23 @@ int main(int argc, char** argv) {
     options.padInUse = pad.Window && pad.Window->InUse();
 
     std::unique_ptr<TDarOdoroMain> form;
-    app::ScriboTray tray(
-        [&form] {
-            if (form) form->RzTrayIconLButtonDown();
-        },
-        [&form] {
-            if (form) form->N2Click();
-        },
-        [&form] {
-            if (form) form->N1Click();
-        });
+    // The tray is there before the main form: its items do nothing until the form is made.
+    const auto toForm = [&form](void (TDarOdoroMain::*item)()) {
+        return [&form, item] {
+            if (form) (form.get()->*item)();
+        };
+    };
+    app::ScriboTray tray({.LeftClick = toForm(&TDarOdoroMain::RzTrayIconLButtonDown),
+                          .Settings = toForm(&TDarOdoroMain::SettingsItemClick),
+                          .Positioning = toForm(&TDarOdoroMain::PositioningItemClick),
+                          .About = toForm(&TDarOdoroMain::N2Click),
+                          .Exit = toForm(&TDarOdoroMain::N1Click)});
     if (options.padInUse) {
         pad.Window->OnError = [](const std::exception& error) {
             platform::qt::GuardedApplication::ShowError(error.what());
+        };
+        pad.Window->OnCharacterAbandoned = [&form] {
+            if (form) form->DropUnfinished();
         };
         tray.AddPadItem([window = pad.Window.get()] {
             window->show();
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
     host.SetTray = [&tray](int index, const std::string& hint) { tray.SetIcon(index, hint); };
     host.SetTrayMenuAutoPopup = [&tray](bool on) { tray.SetMenuAutoPopup(on); };
     host.ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); };
+    host.ShowNotice = [](const std::string& message) { platform::qt::GuardedApplication::ShowNotice(message); };
     host.Close = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
     try {
