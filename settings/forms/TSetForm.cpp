@@ -179,7 +179,11 @@ void TSetForm::BuildControls() {
 
 void TSetForm::LoadControls() {
     if (!settings_) return;
-    voiceCorrect_->setChecked(settings_->VoiceCorrect());
+    const bool voice = voiceUnavailable_.isEmpty();
+    voiceCorrect_->setEnabled(voice);
+    voiceCorrect_->setChecked(voice && settings_->VoiceCorrect());
+    voiceCorrect_->setText(QString::fromUtf8(voice ? "语音校正" : "语音校正（不可用）"));
+    voiceCorrect_->setToolTip(voiceUnavailable_);
     lianXiang_->setChecked(settings_->LianXiang());
     autoHide_->setChecked(settings_->AutoHide());
     rainbowPen_->setChecked(settings_->RainBowPen());
@@ -195,7 +199,7 @@ void TSetForm::LoadControls() {
 
 void TSetForm::StoreControls() {
     if (!settings_) return;
-    settings_->SetVoiceCorrect(voiceCorrect_->isChecked());
+    if (voiceCorrect_->isEnabled()) settings_->SetVoiceCorrect(voiceCorrect_->isChecked());
     settings_->SetRainBowPen(rainbowPen_->isChecked());
     settings_->SetPenWidth(penWidthTrack_->value());
     settings_->SetPenColor(PanelColour());
