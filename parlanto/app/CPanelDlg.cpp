@@ -307,12 +307,20 @@ void CPanelDlg::RunCommand(int command) {
     update();
 }
 
+namespace {
+// The buttons speak the interface's language; the toolkit's own words would be English.
+bool AskToExit(QWidget* parent) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("确认"), QStringLiteral("真的要退出吗？"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName("ExitQuestion");
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    return box.exec() == QMessageBox::Yes;
+}
+} // namespace
+
 void CPanelDlg::ConfirmExit() {
-    const bool yes = ConfirmExitQuestion
-                         ? ConfirmExitQuestion()
-                         : QMessageBox::warning(this, QStringLiteral("确认"), QStringLiteral("真的要退出吗？"),
-                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (yes) emit ExitRequested();
+    if (ConfirmExitQuestion ? ConfirmExitQuestion() : AskToExit(this)) emit ExitRequested();
 }
 
 void CPanelDlg::UpdateMenu() {

@@ -159,8 +159,8 @@ void TSetForm::BuildControls() {
     right->addWidget(autoStart_);
     right->addStretch();
 
-    auto* ok = Named(new QPushButton(QString::fromUtf8("&O确定")), "BOk");
-    auto* cancel = Named(new QPushButton(QString::fromUtf8("&C取消")), "BCancel");
+    auto* ok = Named(new QPushButton(QString::fromUtf8("确定")), "BOk");
+    auto* cancel = Named(new QPushButton(QString::fromUtf8("取消")), "BCancel");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { BOkClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] { BCancelClick(); });

@@ -108,7 +108,7 @@ TEST_F(MainWindow, EveryButtonAndMenuItemRaisesItsCode) {
         const char* name;
         const char* caption;
         int code;
-    } menu[] = {{"N1", "系统设定", cmSettingsMenu},   {"N2", "版权声明", cmAboutMenu},
+    } menu[] = {{"N1", "系统设置", cmSettingsMenu},   {"N2", "版权信息", cmAboutMenu},
                 {"N3", "签名", cmSignatureMenu},      {"N4", "缩到最小", cmHideMenu},
                 {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu}};
     const QList<QAction*> actions = form_.PopupMenuMain->actions();
