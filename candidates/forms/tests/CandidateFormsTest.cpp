@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -197,6 +198,20 @@ TEST_F(WordWindow, PhraseClicksRaise400PlusIndexUpToItem49WithText) {
     };
     for (int row : {0, 2, 3, 49, 50, 54}) click(row);
     EXPECT_THAT(Take(), ElementsAre(400, 402, 449));
+}
+
+// A phrase wider than the list brings no scroll bar over the fourth row.
+TEST_F(WordWindow, ALongPhraseLeavesAllFourRowsInView) {
+    form_.SetPhrases({G("中华人民共和国"), G("中华民族"), G("中华"), G("中华人民共和国国歌")});
+    form_.show();
+    QListWidget& list = *form_.MultiWordsList;
+    list.doItemsLayout();
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    const QRect fourth = list.visualItemRect(list.item(3));
+    EXPECT_TRUE(list.viewport()->rect().contains(fourth.topLeft()) &&
+                fourth.bottom() <= list.viewport()->rect().bottom() + 1)
+        << "fourth row at " << fourth.y() << ".." << fourth.bottom() << " of " << list.viewport()->height();
+    EXPECT_EQ(list.item(0)->toolTip(), QString::fromUtf8("中华人民共和国"));
 }
 
 TEST_F(WordWindow, ScrollButtonsMoveThePhraseListOneLine) {
