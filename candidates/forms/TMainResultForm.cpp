@@ -95,6 +95,11 @@ TMainResultForm::TMainResultForm() : CandidateForm(Skin::Main, kSize, kRightInse
     WatchPointer();
 }
 
+void TMainResultForm::LeaveOutSignature() {
+    if (auto* button = findChild<QToolButton*>("SignBtn")) button->hide();
+    if (auto* item = PopupMenuMain->findChild<QAction*>("N3")) item->setVisible(false);
+}
+
 void TMainResultForm::RaiseCode(int code) {
     if (OnCommand) OnCommand(code);
 }

@@ -75,7 +75,7 @@ private:
 
 // Everything of the desktop the receivers reach, made before the root and gone after it.
 struct DesktopParts {
-    explicit DesktopParts(platform::EventLoop& loop) : poster(loop) {}
+    DesktopParts(platform::EventLoop& loop, bool padInUse) : poster(loop), candidateWindows(!padInUse) {}
 
     platform::qt::QtScreen screen;
     platform::qt::ImageBitmapFactory bitmaps;
@@ -115,6 +115,7 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
         .Folder = {},
         .Owned = std::move(parts),
+        .WithoutSignature = padInUse,
     };
 }
 
@@ -133,7 +134,8 @@ std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::Event
 }
 
 std::unique_ptr<TRootReceiver> BuildRoot(platform::EventLoop& loop, const Options& options) {
-    return std::make_unique<TMainObj>(MakeOutside(loop, std::make_shared<DesktopParts>(loop), options.padInUse));
+    return std::make_unique<TMainObj>(
+        MakeOutside(loop, std::make_shared<DesktopParts>(loop, options.padInUse), options.padInUse));
 }
 
 } // namespace scribo::app

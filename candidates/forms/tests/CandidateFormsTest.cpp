@@ -123,6 +123,18 @@ TEST_F(MainWindow, EveryButtonAndMenuItemRaisesItsCode) {
     }
 }
 
+// With the writing pad there is no signature mode to enter: neither its button nor its menu item
+// is offered, and the rest of the menu stays.
+TEST_F(MainWindow, WithoutSignatureItsButtonAndMenuItemAreLeftOut) {
+    form_.LeaveOutSignature();
+    form_.show();
+    EXPECT_FALSE(form_.findChild<QToolButton*>("SignBtn")->isVisible());
+    QStringList offered;
+    for (QAction* item : form_.PopupMenuMain->actions())
+        if (item->isVisible()) offered << item->text();
+    EXPECT_EQ(offered.join(" "), QString::fromUtf8("系统设置 版权信息 缩到最小 功能键定位 退出"));
+}
+
 TEST_F(MainWindow, PenModeChoosesThePenOrMouseGlyph) {
     auto* button = Child<QToolButton>(form_, "Pen_Mouse_btn");
     form_.SetPenMode(0);
