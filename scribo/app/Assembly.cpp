@@ -37,6 +37,8 @@ Options ParseOptions(const QStringList& arguments) {
             options.splash = false;
         else if (argument == "--pad")
             options.pad = true;
+        else if (options.unknown.isEmpty())
+            options.unknown = argument;
     }
     return options;
 }

@@ -5,6 +5,7 @@
 #include "scribo/app/Assembly.h"
 #include "scribo/app/PositioningTool.h"
 #include "scribo/app/ScriboTray.h"
+#include "scribo/app/SecondStart.h"
 #include "pad/PadController.h"
 #include "platform/EventGuard.h"
 #include "platform/HidDeviceControllerFactory.h"
@@ -17,26 +18,37 @@
 
 #include <QTimer>
 
-#include <chrono>
+#include <cstdio>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <string_view>
 
 using namespace scribo;
 
 namespace {
 
-// The splash stays up until the whole second three seconds after now has begun, without
-// handling events, so that the tablet and the engine are ready when the user first writes.
-void SplashWait() {
-    using namespace std::chrono;
-    const auto wholeSeconds = [] { return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count(); };
-    const auto until = wholeSeconds() + 3;
-    while (wholeSeconds() < until) std::this_thread::sleep_for(milliseconds(100));
+constexpr int kSplashMs = 3000;
+
+// --help and --version are answered before anything needs a display.
+std::optional<int> AnswerAboutTheProgram(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(app::kUsage, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::puts("Scribo " SCRIBO_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = AnswerAboutTheProgram(argc, argv)) return *answered;
     platform::qt::GuardedApplication app(argc, argv, "app");
     app.setApplicationName("Scribo");
     app.setQuitOnLastWindowClosed(false); // our windows come and go; only "退出" ends us
@@ -46,10 +58,23 @@ int main(int argc, char** argv) {
         if (systemError) platform::qt::GuardedApplication::ShowError(message);
     });
 
-    platform::SingleInstance guard("RoZuvUveziKernal");
-    if (!guard.Held()) return 0; // already running: end silently
-
     app::Options options = app::ParseOptions(app.arguments());
+    if (!options.unknown.isEmpty()) {
+        std::fprintf(stderr, "scribo: unknown option %s\n%s", options.unknown.toLocal8Bit().constData(), app::kUsage);
+        return 2;
+    }
+
+    platform::SingleInstance guard("RoZuvUveziKernal");
+    if (!guard.Held()) {
+        // Already running: the user started us to see something, so the running copy shows it.
+        if (app::AskRunningCopyToShow())
+            platform::LogInfo("app", "Scribo runs already; it was asked to show its window");
+        else
+            platform::LogWarning("app", "Scribo runs already but does not answer yet");
+        return 0;
+    }
+
+    // Shown first and kept above: the windows made while it stands paint beneath it.
     auto splash = options.splash ? app::ShowSplash() : nullptr;
 
     platform::qt::QtEventLoop loop;
@@ -88,7 +113,6 @@ int main(int argc, char** argv) {
             window->show();
             window->raise();
         });
-        pad.Window->show();
     }
 
     TMainFormHost host;
@@ -111,10 +135,27 @@ int main(int argc, char** argv) {
         platform::qt::GuardedApplication::ShowError(error.what());
     }
 
+    // Shown once the receivers are built (the engine and the dictionary take seconds to load) and
+    // with the event loop about to run, so that the pad is painted the moment it appears instead of
+    // standing black while nothing handles its events.
+    if (options.padInUse) pad.Window->show();
+    // The splash leaves after a while with the program already running.
     if (splash) {
-        SplashWait();
-        splash.reset();
+        splash->raise();
+        QTimer::singleShot(kSplashMs, qApp, [&splash] { splash.reset(); });
     }
+    // A second start asks for the pad when it is the tablet, for the candidate window otherwise.
+    app::ShowRequests showRequests([&form, window = options.padInUse ? pad.Window.get() : nullptr] {
+        if (window) {
+            // Mapped afresh: the pad may count as shown while the desktop has it minimised or
+            // unmapped.
+            window->hide();
+            window->showNormal();
+            window->raise();
+        } else if (form) {
+            form->RzTrayIconLButtonDown();
+        }
+    });
     const int code = app.exec();
     form.reset(); // the receivers and their windows go before the application object
     pad.Window.reset();
