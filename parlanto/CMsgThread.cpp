@@ -44,6 +44,7 @@ bool CMsgThread::Open() {
     std::string error;
     if (!output_.Open(voice_.SampleRate, &error)) {
         platform::LogError("parlanto", "no wave output device: " + error);
+        if (OnNoOutput) OnNoOutput(error);
         return false;
     }
     engine_ = std::make_unique<PlaybackEngine>(output_, voice_.SampleRate);
@@ -250,7 +251,11 @@ void CMsgThread::ReadWorker(std::string text) {
             engine_->StartSound(-engine_->MakeSilence(150), 0);
         }
         engine_->GlobalSpeed = settings_.ReadSpeed.load();
-        if (stopRequest_ || position >= text.size()) break;
+        if (stopRequest_) return;
+        if (position >= text.size()) {
+            if (readView_) readView_->ReadFinished();
+            return;
+        }
         const auto lead = static_cast<unsigned char>(text[position]);
         const std::size_t size = (voice_.DoubleByte == 1 && lead >= 128 && position + 1 < text.size()) ? 2 : 1;
         ch = text.substr(position, size);

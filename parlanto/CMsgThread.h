@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,8 @@ public:
     virtual void ShowReadWindow() = 0;
     virtual void ShowReadPosition(std::size_t from, std::size_t to, int percent) = 0;
     virtual void HideReadWindow() = 0;
+    // The whole text has been read (not called when the reading was stopped).
+    virtual void ReadFinished() = 0;
 };
 
 // The speech control thread: owns the sound output, switches between the output modes, pairs the
@@ -54,6 +57,9 @@ public:
     int OutputMode() const { return outputMode_.load(); }
     // False when the thread ended at start because no sound output could be opened.
     bool HasOutput() const { return hasOutput_.load(); }
+    // Called on the thread, with the reason, when no sound output could be opened; set before
+    // Start. The program shows it: otherwise the panel looks ready and nothing is ever heard.
+    std::function<void(const std::string& reason)> OnNoOutput;
 
     // The handling of one message, on the calling thread; Start's thread calls it for each
     // message it receives. Tests drive the thread through it directly.

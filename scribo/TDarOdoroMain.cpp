@@ -14,6 +14,10 @@ constexpr int kTrayIconAttached = 0;
 constexpr int kTrayIconNoTablet = 2;
 constexpr const char* kHintAttached = "Scribo";
 constexpr const char* kHintNoTablet = "没有连接手写笔硬件！";
+constexpr const char* kHintNotLocated = "手写板还没有定位";
+constexpr const char* kNoRecordTablet =
+    "手写板定位没有完成，手写板暂时不能输入。\n请从托盘菜单选择“手写板定位”定位手写板。";
+constexpr const char* kNoRecordSelfMapping = "手写板定位没有完成，继续使用原来的功能键位置。";
 constexpr std::uint8_t kBlankLayout = ' ';
 } // namespace
 
@@ -69,13 +73,15 @@ void TDarOdoroMain::AttachedChanged(bool Value) {
     } else {
         Attached_ = false;
         Root_->Enabled = false;
-        // The pen left with the tablet: its unfinished character, the ink drawn for it and the
-        // pen-up pause go too, so nothing of it is typed or joins what is written next.
-        Root_->Reset();
+        DropUnfinished();
         host_.SetTray(kTrayIconNoTablet, kHintNoTablet);
         Root_->PutCommand(cmHideCandidates);
         SelfCalibrated_ = false;
     }
+}
+
+void TDarOdoroMain::DropUnfinished() {
+    if (Root_) Guarded([this] { Root_->Reset(); });
 }
 
 void TDarOdoroMain::StarTimerTimer() {
@@ -99,8 +105,7 @@ void TDarOdoroMain::RunPositioning() {
         Busy_ = false;
         Calibration_ = ReadCalibration();
         if (Calibration_.Missing) {
-            platform::LogWarning("core", "the positioning tool left no calibration record: ending");
-            host_.Close();
+            PositioningLeftNoRecord();
             return;
         }
         // The positioning tool used the tablet; it needs a fresh seed before we read it again.
@@ -108,6 +113,22 @@ void TDarOdoroMain::RunPositioning() {
     }
     Root_->Enabled = true;
     Root_->SetLayout(Calibration_.LayoutType);
+    if (Attached_) host_.SetTray(kTrayIconAttached, kHintAttached);
+}
+
+void TDarOdoroMain::PositioningLeftNoRecord() {
+    // Leaving the positioning tool is the user's choice, never a reason to end the program.
+    if (SelfCalibrated_) {
+        // A tablet that maps itself (the writing pad among them) writes without the record.
+        platform::LogInfo("core", "the positioning tool left no calibration record: going on");
+        Root_->Enabled = Attached_;
+        host_.ShowNotice(kNoRecordSelfMapping);
+        return;
+    }
+    // The points of this tablet cannot be mapped: input waits until the user locates it.
+    platform::LogWarning("core", "the positioning tool left no calibration record: input waits for positioning");
+    host_.SetTray(kTrayIconNoTablet, kHintNotLocated);
+    host_.ShowNotice(kNoRecordTablet);
 }
 
 void TDarOdoroMain::HandleCommand(int Code) {
@@ -143,5 +164,13 @@ void TDarOdoroMain::N2Click() {
 }
 
 void TDarOdoroMain::N1Click() { HandleCommand(cmExit); }
+
+void TDarOdoroMain::SettingsItemClick() {
+    if (Root_) Guarded([this] { Root_->PutCommand(cmSettings); });
+}
+
+void TDarOdoroMain::PositioningItemClick() {
+    if (Root_) Guarded([this] { HandleCommand(cmPositionKeys); });
+}
 
 } // namespace scribo

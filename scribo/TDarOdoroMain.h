@@ -22,6 +22,8 @@ struct TMainFormHost {
     std::function<void(int iconIndex, const std::string& hint)> SetTray;
     std::function<void(bool)> SetTrayMenuAutoPopup;
     std::function<void(const std::string& message)> ShowError;
+    // Tells the user something they need to act on that is no error.
+    std::function<void(const std::string& message)> ShowNotice;
     // Ends the program once the current event has been handled.
     std::function<void()> Close;
 };
@@ -41,6 +43,10 @@ public:
 
     void PadCom1PadEvent(int X, int Y, int State);
     void AttachedChanged(bool Value);
+    // The pen left the writing before the character was done (the tablet unplugged, the writing
+    // pad hidden): its unfinished character, the ink drawn for it and the pen-up pause go, so
+    // nothing of it is typed or joins what is written next.
+    void DropUnfinished();
     void StarTimerTimer();
     void RunPositioning();
     void HandleCommand(int Code);
@@ -48,8 +54,10 @@ public:
 
     // Tray icon and its menu.
     void RzTrayIconLButtonDown();
-    void N2Click(); // "版权信息"
-    void N1Click(); // "退出"
+    void N2Click();              // "版权信息"
+    void N1Click();              // "退出"
+    void SettingsItemClick();    // "系统设置"
+    void PositioningItemClick(); // "手写板定位"
 
     TRootReceiver* Root() { return Root_.get(); }
     const TCalibration& Calibration() const { return Calibration_; }
@@ -62,6 +70,7 @@ public:
 private:
     // Runs one handler, showing an error it raises instead of letting it escape the event.
     void Guarded(const std::function<void()>& handler);
+    void PositioningLeftNoRecord();
 
     platform::EventLoop& loop_;
     TPadController& pad_;

@@ -182,6 +182,10 @@ void TMainObj::ShowSettings() {
 }
 
 void TMainObj::EnterSignature() {
+    if (outside_.WithoutSignature) {
+        outside_.ShowError("签名需要手写板：在手写板窗口上不能签名。");
+        return;
+    }
     Connector_->PutCommand(cmHideCandidates);
     ModeSwitch_->SetMode(TMainReceiver::kSignature);
     // Also when signature mode was on already: the screen is captured afresh.

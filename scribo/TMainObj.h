@@ -42,6 +42,10 @@ struct TMainObjOutside {
     // What the references above point into, when the root is to keep it alive: released after
     // every part of the root is gone.
     std::shared_ptr<void> Owned;
+    // Signing needs the full-screen ink of a tablet; the writing pad has none, so with it the
+    // signature commands (the pad's 签名 key among them) say so instead of entering a mode in
+    // which nothing can be seen or sent.
+    bool WithoutSignature = false;
 };
 
 // The root of the receiver tree: owns the text sender, the pen settings, the mode switch, the

@@ -32,7 +32,8 @@ std::uint8_t High(int v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
 
 } // namespace
 
-ScriboRig::ScriboRig(std::string folder) : config_(FreshConfigFolder()), folder_(std::move(folder)) {
+ScriboRig::ScriboRig(std::string folder, bool withoutSignature)
+    : config_(FreshConfigFolder()), folder_(std::move(folder)), withoutSignature_(withoutSignature) {
     // Everything the tree writes (settings, calibration record) stays in the rig's own folder.
     setenv("SCRIBO_CONFIG_HOME", config_.c_str(), 1);
     WriteCalibrationRecord();
@@ -52,6 +53,7 @@ ScriboRig::ScriboRig(std::string folder) : config_(FreshConfigFolder()), folder_
     host.SetTray = [](int, const std::string&) {};
     host.SetTrayMenuAutoPopup = [](bool) {};
     host.ShowError = [this](const std::string& message) { Errors.push_back(message); };
+    host.ShowNotice = [](const std::string&) {};
     host.Close = [] {};
     form_ = std::make_unique<TDarOdoroMain>(Clock, *pad_, std::move(host));
 }
@@ -83,6 +85,7 @@ std::unique_ptr<TRootReceiver> ScriboRig::BuildRoot() {
         .ShowError = [this](const std::string& message) { Errors.push_back(message); },
         .Folder = folder_,
         .Owned = {},
+        .WithoutSignature = withoutSignature_,
     });
 }
 

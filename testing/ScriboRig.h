@@ -65,7 +65,8 @@ public:
     // value is the writing-area value plus kAreaOrigin on both tablets.
     static constexpr int kAreaOrigin = 100;
 
-    explicit ScriboRig(std::string folder = {});
+    // withoutSignature: the root as the program builds it for the writing pad.
+    explicit ScriboRig(std::string folder = {}, bool withoutSignature = false);
     ~ScriboRig();
     ScriboRig(const ScriboRig&) = delete;
     ScriboRig& operator=(const ScriboRig&) = delete;
@@ -122,6 +123,7 @@ private:
 
     std::filesystem::path config_;
     std::string folder_;
+    bool withoutSignature_ = false;
     FakeHidController* hid_ = nullptr;
     FakeHidDevice* tablet_ = nullptr;
     RigTablet model_ = RigTablet::Plain;

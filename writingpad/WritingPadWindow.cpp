@@ -99,7 +99,9 @@ void WritingPadWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void WritingPadWindow::hideEvent(QHideEvent* event) {
-    if (source_ != Source::None) Up(source_);
+    // Nobody finishes a character on a pad they cannot see: what was begun is dropped, as when a
+    // tablet is unplugged, rather than recognised from its first strokes.
+    if (source_ != Source::None || inkTimer_.isActive()) AbandonCharacter();
     if (saveTimer_.isActive()) SavePlacement();
     QWidget::hideEvent(event);
 }
@@ -154,6 +156,16 @@ void WritingPadWindow::Up(Source source) {
     touchId_ = -1;
     inkTimer_.start();
     Guarded([&] { tablet_->PenUp(); });
+}
+
+void WritingPadWindow::AbandonCharacter() {
+    const bool penWasDown = source_ != Source::None;
+    source_ = Source::None;
+    touchId_ = -1;
+    inkTimer_.stop();
+    ClearInk();
+    if (penWasDown) Guarded([&] { tablet_->PenUp(); });
+    if (OnCharacterAbandoned) Guarded([&] { OnCharacterAbandoned(); });
 }
 
 void WritingPadWindow::ClearInk() {

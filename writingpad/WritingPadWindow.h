@@ -45,6 +45,11 @@ public:
     // An error raised by the code behind the pad controller while handling the pen. Logged when
     // unset; the program may show it instead. It never leaves the window's event handlers.
     std::function<void(const std::exception&)> OnError;
+    // The pad was hidden while a character was unfinished (the pen down, or the pause before
+    // recognition running). The stroke has ended at the tablet and the pad's ink is gone; the
+    // program drops the group of writing, so that nothing half-written is typed.
+    std::function<void()> OnCharacterAbandoned;
+    bool ShowsInk() const { return !ink_.empty(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +68,7 @@ private:
     void Down(Source source, QPointF pos);
     void Move(Source source, QPointF pos);
     void Up(Source source);
+    void AbandonCharacter();
     bool HandleTouch(QEvent* event);
     void DrawWritingField(QPainter& painter) const;
     void DrawKey(QPainter& painter, const PrintedKey& key) const;

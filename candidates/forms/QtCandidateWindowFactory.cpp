@@ -9,14 +9,16 @@
 
 namespace scribo::forms {
 
-QtCandidateWindowFactory::QtCandidateWindowFactory() {
+QtCandidateWindowFactory::QtCandidateWindowFactory(bool withSignature) : withSignature_(withSignature) {
     if (QGuiApplication::platformName() == "xcb" && !TNoActive::Recorder()) {
         TNoActive::SetRecorder(std::make_shared<platform::x11::X11ActiveWindowRecorder>());
     }
 }
 
 std::unique_ptr<MainResultView> QtCandidateWindowFactory::CreateMainResultForm() {
-    return std::make_unique<TMainResultForm>();
+    auto form = std::make_unique<TMainResultForm>();
+    if (!withSignature_) form->LeaveOutSignature();
+    return form;
 }
 
 std::unique_ptr<WordResultView> QtCandidateWindowFactory::CreateLXResultForm() {

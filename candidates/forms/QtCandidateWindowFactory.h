@@ -8,10 +8,15 @@ namespace scribo::forms {
 // active window they hand the focus back to. Needs a running QApplication.
 class QtCandidateWindowFactory : public CandidateWindowFactory {
 public:
-    QtCandidateWindowFactory();
+    // withSignature false: the main window offers no signature mode. Signing is done on the
+    // full-screen ink of a tablet; on the writing pad there is none, so the button would do nothing.
+    explicit QtCandidateWindowFactory(bool withSignature = true);
 
     std::unique_ptr<MainResultView> CreateMainResultForm() override;
     std::unique_ptr<WordResultView> CreateLXResultForm() override;
+
+private:
+    bool withSignature_;
 };
 
 } // namespace scribo::forms

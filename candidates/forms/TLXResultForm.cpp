@@ -64,6 +64,10 @@ TLXResultForm::TLXResultForm() : CandidateForm(Skin::Word, kSize, kRightInset) {
     MultiWordsList = new TMyListBox(this);
     MultiWordsList->setObjectName("MultiWordsList");
     MultiWordsList->setGeometry(5, 42, 95, 79);
+    // The list is four rows high: a scroll bar for a phrase wider than the list would hide the
+    // fourth. A long phrase is cut at the edge instead; its tip shows it whole.
+    MultiWordsList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MultiWordsList->setTextElideMode(Qt::ElideNone);
     MultiWordsList->setFont(ArrayBtn->font());
     QPalette yellow = MultiWordsList->palette();
     yellow.setColor(QPalette::Base, Qt::yellow);
@@ -108,7 +112,10 @@ void TLXResultForm::ClearWords() {
 
 void TLXResultForm::SetPhrases(const std::vector<std::string>& List) {
     MultiWordsList->clear();
-    for (const std::string& phrase : List) MultiWordsList->addItem(FromGbk(phrase));
+    for (const std::string& phrase : List) {
+        MultiWordsList->addItem(FromGbk(phrase));
+        MultiWordsList->item(MultiWordsList->count() - 1)->setToolTip(FromGbk(phrase));
+    }
     update();
 }
 

@@ -42,7 +42,7 @@ struct MenuEntry {
 
 // The menu in display order.
 const MenuEntry kMenu[] = {
-    {"N1", "系统设定", cmSettingsMenu}, {"N2", "版权声明", cmAboutMenu},      {"N3", "签名", cmSignatureMenu},
+    {"N1", "系统设置", cmSettingsMenu}, {"N2", "版权信息", cmAboutMenu},      {"N3", "签名", cmSignatureMenu},
     {"N4", "缩到最小", cmHideMenu},     {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu},
 };
 
@@ -93,6 +93,11 @@ TMainResultForm::TMainResultForm() : CandidateForm(Skin::Main, kSize, kRightInse
     connect(PopupMenuMain, &QMenu::triggered, this, [this](QAction* item) { NX_Click(item); });
 
     WatchPointer();
+}
+
+void TMainResultForm::LeaveOutSignature() {
+    if (auto* button = findChild<QToolButton*>("SignBtn")) button->hide();
+    if (auto* item = PopupMenuMain->findChild<QAction*>("N3")) item->setVisible(false);
 }
 
 void TMainResultForm::RaiseCode(int code) {

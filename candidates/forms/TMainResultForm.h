@@ -22,6 +22,8 @@ public:
     void ShowCandidates(std::string_view S) override;
     void ClearCandidates() override;
     void SetPenMode(int Mode) override;
+    // Without a tablet there is no signature mode: its button and menu item go.
+    void LeaveOutSignature();
     void ShowWindow(bool On) override { setVisible(On); }
 
     QToolButton* Image1;

@@ -1,6 +1,7 @@
 #include "parlanto/app/CAboutDlg.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@ CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("Vocalis Parlanto —— Scribo 的语音程序\n语音合成：espeak-ng"), this));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::hide);
     layout->addWidget(buttons);
 }

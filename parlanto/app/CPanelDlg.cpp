@@ -3,6 +3,7 @@
 #include "parlanto/app/CAboutDlg.h"
 #include "parlanto/app/CReadDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
@@ -110,6 +111,7 @@ CPanelDlg::CPanelDlg(VoiceSettings& settings, PanelState& state, ThreadPoster po
     setMouseTracking(false);
 
     readDlg_ = new CReadDlg([this](ThreadMessage m) { post_(std::move(m)); }, this);
+    readDlg_->OnEnded = [this] { EndReading(); };
     about_ = new CAboutDlg(this);
 
     popup_ = new QMenu(this);
@@ -200,7 +202,34 @@ void CPanelDlg::SetPanelType(int type) {
     update();
 }
 
+void CPanelDlg::SetSoundUnavailable(const std::string& reason) {
+    const bool first = noSound_.isEmpty();
+    noSound_ = QString::fromStdString(reason.empty() ? std::string("没有声音设备") : reason);
+    state_.PromptOn = 0;
+    state_.ReadOn = 0;
+    setToolTip(QString::fromUtf8("没有声音设备，不能发声：") + noSound_);
+    UpdateMenu();
+    update();
+    if (!first) return;
+    const QString text = QString::fromUtf8("找不到可用的声音设备，语音校对不能发声。\n") + noSound_;
+    if (ShowNotice) {
+        ShowNotice(text);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Parlanto"), text, QMessageBox::Ok, this);
+    box->setObjectName("NoSoundNotice");
+    box->button(QMessageBox::Ok)->setText(QString::fromUtf8("确定"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+}
+
 void CPanelDlg::ToggleCell(int cell) {
+    // Without sound prompting and reading would only look switched on.
+    if (SoundUnavailable() && cell != 2) {
+        QToolTip::showText(mapToGlobal(QPoint(cell * cellSize_, cellSize_)), toolTip(), this);
+        return;
+    }
     switch (cell) {
     case 0:
         state_.ReadOn = 0;
@@ -208,6 +237,7 @@ void CPanelDlg::ToggleCell(int cell) {
         post_({VM_SETMODE, state_.PromptOn ? MODE_PROMPT : MODE_NONE, 0, {}});
         break;
     case 1: {
+        if (!state_.ReadOn) promptBeforeRead_ = state_.PromptOn != 0;
         state_.PromptOn = 0;
         state_.ReadOn = state_.ReadOn ? 0 : 1;
         std::string text;
@@ -224,6 +254,15 @@ void CPanelDlg::ToggleCell(int cell) {
         break;
     default: post_({VM_SETMODE, cell, 0, {}}); break;
     }
+    UpdateMenu();
+    update();
+}
+
+void CPanelDlg::EndReading() {
+    if (!state_.ReadOn) return;
+    state_.ReadOn = 0;
+    state_.PromptOn = promptBeforeRead_ ? 1 : 0;
+    post_({VM_SETMODE, state_.PromptOn ? MODE_PROMPT : MODE_NONE, 0, {}});
     UpdateMenu();
     update();
 }
@@ -268,12 +307,20 @@ void CPanelDlg::RunCommand(int command) {
     update();
 }
 
+namespace {
+// The buttons speak the interface's language; the toolkit's own words would be English.
+bool AskToExit(QWidget* parent) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("确认"), QStringLiteral("真的要退出吗？"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName("ExitQuestion");
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    return box.exec() == QMessageBox::Yes;
+}
+} // namespace
+
 void CPanelDlg::ConfirmExit() {
-    const bool yes = ConfirmExitQuestion
-                         ? ConfirmExitQuestion()
-                         : QMessageBox::warning(this, QStringLiteral("确认"), QStringLiteral("真的要退出吗？"),
-                                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (yes) emit ExitRequested();
+    if (ConfirmExitQuestion ? ConfirmExitQuestion() : AskToExit(this)) emit ExitRequested();
 }
 
 void CPanelDlg::UpdateMenu() {
@@ -322,6 +369,7 @@ void CPanelDlg::RestartAutoPosTimer() {
 }
 
 QString CPanelDlg::CellTip(int cell) const {
+    if (SoundUnavailable()) return toolTip();
     switch (cell) {
     case 0: return QString::fromUtf8(state_.PromptOn ? "允许键盘语音提示" : "禁止键盘语音提示");
     case 1: return QString::fromUtf8(state_.ReadOn ? "朗读文章" : "禁止朗读");
@@ -348,7 +396,9 @@ void CPanelDlg::paintEvent(QPaintEvent*) {
         p.setPen(on ? pal.color(QPalette::Light) : pal.color(QPalette::Shadow));
         p.drawLine(cell.bottomLeft(), cell.bottomRight());
         p.drawLine(cell.topRight(), cell.bottomRight());
-        p.setPen(on ? QColor(200, 30, 30) : pal.color(QPalette::ButtonText));
+        p.setPen(on                   ? QColor(200, 30, 30)
+                 : SoundUnavailable() ? pal.color(QPalette::Disabled, QPalette::ButtonText)
+                                      : pal.color(QPalette::ButtonText));
         p.drawText(cell.translated(on ? 1 : 0, on ? 1 : 0), Qt::AlignCenter, QString::fromUtf8(kCellGlyphs[i]));
     }
 }

@@ -44,6 +44,15 @@ public:
 
     void SetPanelType(int type);
     void ToggleCell(int cell);
+    // The read window was closed or has read everything: back to the mode before the reading,
+    // so what Scribo types is spoken again without another click on 提.
+    void EndReading();
+    // No sound can be played (reason says why): the cells go grey and stay off, their tips say
+    // why, and a notice says it once. Otherwise the panel looks ready while nothing is heard.
+    void SetSoundUnavailable(const std::string& reason);
+    bool SoundUnavailable() const { return !noSound_.isEmpty(); }
+    // Shows a notice without waiting for it. Overridable seam for tests.
+    std::function<void(const QString& text)> ShowNotice;
     // A command of the popup menus, by its number.
     void RunCommand(int command);
     int CellSize() const { return cellSize_; }
@@ -91,6 +100,8 @@ private:
     CReadDlg* readDlg_ = nullptr;
     CAboutDlg* about_ = nullptr;
     QTimer autoPos_;
+    bool promptBeforeRead_ = true;
+    QString noSound_; // the reason no sound can be played; empty while it can
 };
 
 } // namespace scribo

@@ -2,6 +2,7 @@
 
 #include "platform/Gbk.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -68,6 +69,20 @@ void CReadDlg::ShowReadPosition(std::size_t from, std::size_t to, int percent) {
 void CReadDlg::HideReadWindow() {
     QMetaObject::invokeMethod(
         this, [this] { hide(); }, Qt::QueuedConnection);
+}
+
+void CReadDlg::ReadFinished() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (OnEnded) OnEnded();
+        },
+        Qt::QueuedConnection);
+}
+
+void CReadDlg::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (OnEnded) OnEnded();
 }
 
 void CReadDlg::Select(int from, int to, int percent) {

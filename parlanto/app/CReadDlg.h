@@ -27,9 +27,14 @@ public:
     void ShowReadWindow() override;
     void ShowReadPosition(std::size_t from, std::size_t to, int percent) override;
     void HideReadWindow() override;
+    void ReadFinished() override;
+
+    // The reading ended from this window: the user closed it, or the whole text has been read.
+    std::function<void()> OnEnded;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Select(int from, int to, int percent);

@@ -85,6 +85,8 @@ CSettingsSheet::CSettingsSheet(VoiceSettings& settings, VoiceLibInfo& current, c
     ReadPage();
     LibPage();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
@@ -177,7 +179,7 @@ QWidget* CSettingsSheet::ReadPage() {
 
 QWidget* CSettingsSheet::LibPage() {
     QWidget* page = NewPage(pages_, "CLibPage", "语音库");
-    auto* directX = Check(page, "c1012", "高级语音合成 （需要DirectX）", settings_.SoundDirectX);
+    auto* directX = Check(page, "c1012", "高级语音合成", settings_.SoundDirectX);
     libraries_ = ScanVoiceLibraries(programFolder_);
     auto* list = new QTableWidget(static_cast<int>(libraries_.size()), 4, page);
     list->setObjectName("l1015");

@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
     thread = std::make_unique<CMsgThread>(speech, output, settings,
                                           CMsgThread::Voice{current.SampleRate, current.DoubleByte}, &keyMap,
                                           panel.ReadWindow());
+    thread->OnNoOutput = [&panel](const std::string& reason) {
+        QMetaObject::invokeMethod(
+            &panel, [&panel, reason] { panel.SetSoundUnavailable(reason); }, Qt::QueuedConnection);
+    };
     panel.ShowSettings = [&](int page) {
         CSettingsSheet sheet(settings, current, programFolder, page, &panel);
         if (sheet.exec() == QDialog::Accepted) panel.SetPanelType(settings.WindowType);

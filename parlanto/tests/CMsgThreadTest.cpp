@@ -118,11 +118,14 @@ TEST(CMsgThread, WithoutWarningNothingIsPlayedForUnknownText) {
 TEST(CMsgThread, WithoutOutputDeviceTheThreadEndsAndDropsMessages) {
     Fixture f;
     f.output.opens = false;
+    std::string reason; // written on the thread, read after Quit has joined it
+    f.thread.OnNoOutput = [&reason](const std::string& why) { reason = why.empty() ? "(none)" : why; };
     f.thread.Start();
     f.thread.Post({VM_SETMODE, MODE_PROMPT, 0, {}});
     f.thread.Quit();
     EXPECT_FALSE(f.thread.HasOutput());
     EXPECT_EQ(f.thread.OutputMode(), MODE_NONE);
+    EXPECT_FALSE(reason.empty()) << "nobody was told that nothing will be heard";
 }
 
 TEST(CMsgThread, DoublePinyinKeysQueueTheSyllableWithTheFirstKnownTone) {

@@ -1,5 +1,6 @@
 #include "testing/OffscreenWidgetsApp.h"
 #include "parlanto/app/CPanelDlg.h"
+#include "parlanto/app/CReadDlg.h"
 #include "parlanto/app/CSettingsSheet.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace scribo {
@@ -78,6 +80,57 @@ TEST(CPanelDlg, CellsSwitchModesAndPause) {
     EXPECT_EQ(p.posted[1].WParam, MODE_NONE);
     EXPECT_EQ(p.posted[2].Message, VM_PAUSE);
     EXPECT_EQ(p.posted[3].Message, VM_RESUME);
+}
+
+// A read that ends by itself or through the window's ✕ hands back to prompting, so that what
+// Scribo types is spoken again; a user who had switched prompting off before reading keeps it off.
+TEST(CPanelDlg, ClosingOrFinishingTheReadReturnsToTheModeBeforeIt) {
+    struct Case {
+        const char* name;
+        bool promptBefore;
+        std::function<void(CReadDlg&)> end;
+    };
+    const auto finish = [](CReadDlg& window) {
+        window.ReadFinished(); // from the read worker's thread: arrives through the event loop
+        QCoreApplication::processEvents();
+    };
+    const auto close = [](CReadDlg& window) { window.close(); };
+    for (const Case& c : {Case{"closed", true, close}, Case{"finished", true, finish},
+                          Case{"closed with prompting off", false, close}}) {
+        SCOPED_TRACE(c.name);
+        Panel p;
+        if (!c.promptBefore) p.panel->ToggleCell(0);
+        p.panel->ToggleCell(1);
+        p.panel->ReadWindow()->show();
+        p.posted.clear();
+        c.end(*p.panel->ReadWindow());
+        EXPECT_EQ(p.state.ReadOn, 0);
+        EXPECT_EQ(p.state.PromptOn, c.promptBefore ? 1 : 0);
+        ASSERT_EQ(p.posted.size(), 1u);
+        EXPECT_EQ(p.posted[0].Message, VM_SETMODE);
+        EXPECT_EQ(p.posted[0].WParam, c.promptBefore ? MODE_PROMPT : MODE_NONE);
+    }
+}
+
+// Without a sound device the panel says so instead of looking ready: no cell lit, the reason in
+// its tip, one notice, and clicks on 提 and 读 switch nothing on.
+TEST(CPanelDlg, WithoutSoundTheCellsStayOffAndTheReasonIsShownOnce) {
+    Panel p;
+    std::vector<QString> notices;
+    p.panel->ShowNotice = [&](const QString& text) { notices.push_back(text); };
+    p.panel->SetSoundUnavailable("cannot open audio device default");
+    p.panel->SetSoundUnavailable("cannot open audio device default");
+    EXPECT_EQ(p.state.PromptOn, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].contains("cannot open audio device default"));
+    EXPECT_TRUE(p.panel->toolTip().contains("cannot open audio device default"));
+    p.posted.clear();
+    p.panel->ToggleCell(0);
+    p.panel->ToggleCell(1);
+    EXPECT_EQ(p.state.PromptOn, 0);
+    EXPECT_EQ(p.state.ReadOn, 0);
+    EXPECT_TRUE(p.posted.empty());
+    EXPECT_FALSE(p.panel->ReadWindow()->isVisible());
 }
 
 TEST(CPanelDlg, PostedTextBytesGoToTheSpeechThreadAndDestroyEnds) {

@@ -1,6 +1,7 @@
 #include "platform/alsa/AlsaVolumeMixer.h"
 
 #include "platform/Log.h"
+#include "platform/alsa/AlsaErrorLog.h"
 
 #include <alsa/asoundlib.h>
 
@@ -28,6 +29,7 @@ snd_mixer_elem_t* FindPlaybackControl(snd_mixer_t* mixer) {
 } // namespace
 
 AlsaVolumeMixer::AlsaVolumeMixer(const std::string& card) {
+    RouteAlsaErrorsToLog();
     snd_mixer_t* mixer = nullptr;
     if (snd_mixer_open(&mixer, 0) < 0) return;
     mixer_ = mixer;

@@ -1,5 +1,7 @@
 #include "platform/alsa/AlsaWaveOutput.h"
 
+#include "platform/alsa/AlsaErrorLog.h"
+
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@ constexpr unsigned kLatencyMicroseconds = 80000;
 
 bool AlsaWaveOutput::Open(int sampleRate, std::string* error) {
     if (pcm_ != nullptr) return true;
+    alsa::RouteAlsaErrorsToLog(); // the caller says what a missing device means, once
     int rc = snd_pcm_open(&pcm_, device_.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (rc >= 0)
         rc = snd_pcm_set_params(pcm_, SND_PCM_FORMAT_U8, SND_PCM_ACCESS_RW_INTERLEAVED, 1,

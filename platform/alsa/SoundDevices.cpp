@@ -1,21 +1,17 @@
 #include "platform/SoundDevices.h"
 
+#include "platform/alsa/AlsaErrorLog.h"
+
 #include <alsa/asoundlib.h>
 
 namespace scribo::platform {
-namespace {
 
-// ALSA reports a missing device on standard error as well; here that is an answer, not an error.
-void Quiet(const char*, int, const char*, int, const char*, ...) {}
-
-} // namespace
-
+// ALSA's own lines about a missing device go to the debug log: here that is an answer.
 bool WaveOutputAvailable() {
-    snd_lib_error_set_handler(Quiet);
+    alsa::RouteAlsaErrorsToLog();
     snd_pcm_t* pcm = nullptr;
     const bool opened = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) == 0;
     if (opened) snd_pcm_close(pcm);
-    snd_lib_error_set_handler(nullptr);
     return opened;
 }
 

@@ -17,6 +17,8 @@ public:
 
     // Shows message in a message box once the current event has been handled.
     static void ShowError(const std::string& message);
+    // The same for a notice the user should act on that is no error.
+    static void ShowNotice(const std::string& message);
 
 private:
     std::string logCategory_;

@@ -39,6 +39,8 @@ Options ParseOptions(const QStringList& arguments) {
             options.splash = false;
         else if (argument == "--pad")
             options.pad = true;
+        else if (options.unknown.isEmpty())
+            options.unknown = argument;
     }
     return options;
 }
@@ -112,7 +114,7 @@ template <typename Interface, typename X11Part, typename StandIn> std::unique_pt
 
 // Everything of the desktop the receivers reach, made before the root and gone after it.
 struct DesktopParts {
-    explicit DesktopParts(platform::EventLoop& loop) : poster(loop) {
+    DesktopParts(platform::EventLoop& loop, bool padInUse) : poster(loop), candidateWindows(!padInUse) {
         if (!HasXDisplay())
             platform::LogWarning("app", "no X display: direct typing, the clipboard route, mouse emulation and ink "
                                         "over other windows are off; text goes through the input-method framework");
@@ -162,6 +164,7 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
         .Folder = {},
         .Owned = std::move(parts),
+        .WithoutSignature = padInUse,
     };
 }
 
@@ -180,7 +183,8 @@ std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::Event
 }
 
 std::unique_ptr<TRootReceiver> BuildRoot(platform::EventLoop& loop, const Options& options) {
-    return std::make_unique<TMainObj>(MakeOutside(loop, std::make_shared<DesktopParts>(loop), options.padInUse));
+    return std::make_unique<TMainObj>(
+        MakeOutside(loop, std::make_shared<DesktopParts>(loop, options.padInUse), options.padInUse));
 }
 
 } // namespace scribo::app

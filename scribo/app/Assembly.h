@@ -17,8 +17,23 @@ struct Options {
     // Set once the pad controller has chosen: the writing pad is the tablet, so it shows the ink
     // itself and the full-screen overlay stays away.
     bool padInUse = false;
+    // The first argument this program does not know, if any: it is refused with the usage.
+    QString unknown;
 };
 
+// What `scribo --help` prints.
+inline constexpr const char* kUsage =
+    "Usage: scribo [--pad] [--no-splash]\n"
+    "Handwriting from a pen tablet or the on-screen writing pad, typed into the\n"
+    "focused application. Starting it again while it runs shows its writing pad\n"
+    "or candidate window.\n"
+    "\n"
+    "  --pad        write on the on-screen writing pad even with a tablet plugged in\n"
+    "  --no-splash  start without the splash window\n"
+    "  --help       show this help and end\n"
+    "  --version    show the version and end\n";
+
+// arguments as the application object leaves them, without the toolkit's own options.
 Options ParseOptions(const QStringList& arguments);
 
 // The splash window, shown and painted at once.

@@ -48,19 +48,24 @@ QIcon TrayPicture(int index) {
     return icon;
 }
 
-ScriboTray::ScriboTray(std::function<void()> onLeftClick, std::function<void()> onAbout, std::function<void()> onExit)
-    : menu_(std::make_unique<QMenu>()), icon_(std::make_unique<QSystemTrayIcon>()) {
+ScriboTray::ScriboTray(Actions actions) : menu_(std::make_unique<QMenu>()), icon_(std::make_unique<QSystemTrayIcon>()) {
     menu_->setObjectName("TrayMenu");
-    QAction* about = menu_->addAction(QString::fromUtf8("版权信息"));
-    about->setObjectName("N2");
-    QAction* exit = menu_->addAction(QString::fromUtf8("退出"));
-    exit->setObjectName("N1");
-    connect(about, &QAction::triggered, this, [onAbout] { onAbout(); });
-    connect(exit, &QAction::triggered, this, [onExit] { onExit(); });
+    const auto add = [this](const char* caption, const char* name, std::function<void()> action) {
+        QAction* item = menu_->addAction(QString::fromUtf8(caption));
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    };
+    // The settings and the positioning tool are reachable here also while the candidate window,
+    // whose menu has them too, is not shown: before the tablet is located, for instance.
+    add("系统设置", "SettingsItem", std::move(actions.Settings));
+    add("手写板定位", "PositioningItem", std::move(actions.Positioning));
+    add("版权信息", "N2", std::move(actions.About));
+    add("退出", "N1", std::move(actions.Exit));
     icon_->setContextMenu(menu_.get());
-    connect(icon_.get(), &QSystemTrayIcon::activated, this, [onLeftClick](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) onLeftClick();
-    });
+    connect(icon_.get(), &QSystemTrayIcon::activated, this,
+            [onLeftClick = std::move(actions.LeftClick)](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) onLeftClick();
+            });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         platform::LogInfo("app", "the desktop has no system tray; the candidate window's menu has every command");
     SetIcon(2, "");

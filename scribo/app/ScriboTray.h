@@ -11,12 +11,21 @@ class QSystemTrayIcon;
 
 namespace scribo::app {
 
-// The tray icon of the hidden main form and its menu ("版权信息", "退出"). Without a system tray
+// The tray icon of the hidden main form and its menu ("系统设置", "手写板定位", "版权信息", "退出"), the
+// same with a tablet, with the writing pad or with neither yet. Without a system tray
 // on the desktop the icon is never seen; that is said once in the log and the program runs on,
 // since the candidate window's menu reaches every command.
 class ScriboTray : public QObject {
 public:
-    ScriboTray(std::function<void()> onLeftClick, std::function<void()> onAbout, std::function<void()> onExit);
+    struct Actions {
+        std::function<void()> LeftClick;
+        std::function<void()> Settings;
+        std::function<void()> Positioning;
+        std::function<void()> About;
+        std::function<void()> Exit;
+    };
+
+    explicit ScriboTray(Actions actions);
     ~ScriboTray() override;
 
     // Index 0: tablet attached; 2: no tablet.

@@ -5,6 +5,7 @@
 #include "scribo/app/Assembly.h"
 #include "scribo/app/PositioningTool.h"
 #include "scribo/app/ScriboTray.h"
+#include "scribo/app/SecondStart.h"
 #include "pad/PadController.h"
 #include "platform/EventGuard.h"
 #include "platform/HidDeviceControllerFactory.h"
@@ -18,26 +19,37 @@
 
 #include <QTimer>
 
-#include <chrono>
+#include <cstdio>
 #include <memory>
-#include <thread>
+#include <optional>
+#include <string_view>
 
 using namespace scribo;
 
 namespace {
 
-// The splash stays up until the whole second three seconds after now has begun, without
-// handling events, so that the tablet and the engine are ready when the user first writes.
-void SplashWait() {
-    using namespace std::chrono;
-    const auto wholeSeconds = [] { return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count(); };
-    const auto until = wholeSeconds() + 3;
-    while (wholeSeconds() < until) std::this_thread::sleep_for(milliseconds(100));
+constexpr int kSplashMs = 3000;
+
+// --help and --version are answered before anything needs a display.
+std::optional<int> AnswerAboutTheProgram(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(app::kUsage, stdout);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::puts("Scribo " SCRIBO_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = AnswerAboutTheProgram(argc, argv)) return *answered;
     // A kill ends us through the same door as the exit command, so the keys lent for typing go
     // back to the user's keyboard layout.
     platform::qt::TerminationSignals terminations;
@@ -50,11 +62,24 @@ int main(int argc, char** argv) {
         if (systemError) platform::qt::GuardedApplication::ShowError(message);
     });
 
+    app::Options options = app::ParseOptions(app.arguments());
+    if (!options.unknown.isEmpty()) {
+        std::fprintf(stderr, "scribo: unknown option %s\n%s", options.unknown.toLocal8Bit().constData(), app::kUsage);
+        return 2;
+    }
+
     platform::SingleInstance guard("RoZuvUveziKernal");
-    if (!guard.Held()) return 0; // already running: end silently
+    if (!guard.Held()) {
+        // Already running: the user started us to see something, so the running copy shows it.
+        if (app::AskRunningCopyToShow())
+            platform::LogInfo("app", "Scribo runs already; it was asked to show its window");
+        else
+            platform::LogWarning("app", "Scribo runs already but does not answer yet");
+        return 0;
+    }
     terminations.QuitOn([] { QCoreApplication::quit(); });
 
-    app::Options options = app::ParseOptions(app.arguments());
+    // Shown first and kept above: the windows made while it stands paint beneath it.
     auto splash = options.splash ? app::ShowSplash() : nullptr;
 
     platform::qt::QtEventLoop loop;
@@ -71,25 +96,28 @@ int main(int argc, char** argv) {
     options.padInUse = pad.Window && pad.Window->InUse();
 
     std::unique_ptr<TDarOdoroMain> form;
-    app::ScriboTray tray(
-        [&form] {
-            if (form) form->RzTrayIconLButtonDown();
-        },
-        [&form] {
-            if (form) form->N2Click();
-        },
-        [&form] {
-            if (form) form->N1Click();
-        });
+    // The tray is there before the main form: its items do nothing until the form is made.
+    const auto toForm = [&form](void (TDarOdoroMain::*item)()) {
+        return [&form, item] {
+            if (form) (form.get()->*item)();
+        };
+    };
+    app::ScriboTray tray({.LeftClick = toForm(&TDarOdoroMain::RzTrayIconLButtonDown),
+                          .Settings = toForm(&TDarOdoroMain::SettingsItemClick),
+                          .Positioning = toForm(&TDarOdoroMain::PositioningItemClick),
+                          .About = toForm(&TDarOdoroMain::N2Click),
+                          .Exit = toForm(&TDarOdoroMain::N1Click)});
     if (options.padInUse) {
         pad.Window->OnError = [](const std::exception& error) {
             platform::qt::GuardedApplication::ShowError(error.what());
+        };
+        pad.Window->OnCharacterAbandoned = [&form] {
+            if (form) form->DropUnfinished();
         };
         tray.AddPadItem([window = pad.Window.get()] {
             window->show();
             window->raise();
         });
-        pad.Window->show();
     }
 
     TMainFormHost host;
@@ -98,6 +126,7 @@ int main(int argc, char** argv) {
     host.SetTray = [&tray](int index, const std::string& hint) { tray.SetIcon(index, hint); };
     host.SetTrayMenuAutoPopup = [&tray](bool on) { tray.SetMenuAutoPopup(on); };
     host.ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); };
+    host.ShowNotice = [](const std::string& message) { platform::qt::GuardedApplication::ShowNotice(message); };
     host.Close = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
     try {
@@ -111,10 +140,27 @@ int main(int argc, char** argv) {
         platform::qt::GuardedApplication::ShowError(error.what());
     }
 
+    // Shown once the receivers are built (the engine and the dictionary take seconds to load) and
+    // with the event loop about to run, so that the pad is painted the moment it appears instead of
+    // standing black while nothing handles its events.
+    if (options.padInUse) pad.Window->show();
+    // The splash leaves after a while with the program already running.
     if (splash) {
-        SplashWait();
-        splash.reset();
+        splash->raise();
+        QTimer::singleShot(kSplashMs, qApp, [&splash] { splash.reset(); });
     }
+    // A second start asks for the pad when it is the tablet, for the candidate window otherwise.
+    app::ShowRequests showRequests([&form, window = options.padInUse ? pad.Window.get() : nullptr] {
+        if (window) {
+            // Mapped afresh: the pad may count as shown while the desktop has it minimised or
+            // unmapped.
+            window->hide();
+            window->showNormal();
+            window->raise();
+        } else if (form) {
+            form->RzTrayIconLButtonDown();
+        }
+    });
     const int code = app.exec();
     form.reset(); // the receivers and their windows go before the application object
     pad.Window.reset();

@@ -72,6 +72,7 @@ protected:
         };
         host.SetTrayMenuAutoPopup = [this](bool on) { journal_.push_back(on ? "menu auto" : "menu manual"); };
         host.ShowError = [this](const std::string& message) { journal_.push_back("error " + message); };
+        host.ShowNotice = [this](const std::string&) { journal_.push_back("notice"); };
         host.Close = [this] { journal_.push_back("close"); };
         form_ = std::make_unique<TDarOdoroMain>(clock_, *pad_, std::move(host));
     }
@@ -104,20 +105,42 @@ TEST_F(MainForm, TabletWithoutRecordRunsThePositioningToolThenEnablesInput) {
     EXPECT_FALSE(form_->Root()->Enabled);
     Take();
     clock_.Advance(300);
-    EXPECT_EQ(Take(), (Journal{"positioning", "layout 'Q'", "command 107"}));
+    EXPECT_EQ(Take(), (Journal{"positioning", "layout 'Q'", "tray 0 Scribo", "command 107"}));
     EXPECT_TRUE(form_->Root()->Enabled);
     EXPECT_FALSE(form_->StarTimer().IsActive());
     EXPECT_EQ(form_->Calibration().Left, 200);
 }
 
-TEST_F(MainForm, PositioningToolLeavingNoRecordEndsTheProgram) {
+// Leaving the positioning tool never ends the program. A tablet that needs the record waits for
+// it, saying so, until the user locates it; a tablet that maps itself (the writing pad among them)
+// goes on writing.
+TEST_F(MainForm, PositioningToolLeavingNoRecordKeepsTheProgramRunning) {
     toolWrites_ = false;
     Create();
     PlugFef3();
     Take();
     clock_.Advance(300);
-    EXPECT_EQ(Take(), (Journal{"positioning", "close"}));
+    EXPECT_EQ(Take(), (Journal{"positioning", "tray 2 手写板还没有定位", "notice"}));
     EXPECT_FALSE(form_->Root()->Enabled);
+
+    toolWrites_ = true;
+    form_->HandleCommand(cmPositionKeys);
+    EXPECT_EQ(Take(), (Journal{"positioning", "layout 'Q'", "tray 0 Scribo"}));
+    EXPECT_TRUE(form_->Root()->Enabled);
+}
+
+TEST_F(MainForm, PositioningKeysOfASelfMappingTabletLeavingNoRecordGoesOn) {
+    toolWrites_ = false;
+    Create();
+    Plug6370WithArea();
+    clock_.Advance(300);
+    ASSERT_TRUE(form_->Root()->Enabled);
+    Take();
+    form_->HandleCommand(cmPositionKeys);
+    EXPECT_EQ(Take(), (Journal{"positioning", "notice"}));
+    EXPECT_TRUE(form_->Root()->Enabled);
+    form_->PadCom1PadEvent(700, 900, 0);
+    EXPECT_EQ(Take(), Journal{"point 700,900 0"});
 }
 
 TEST_F(MainForm, SelfCalibratedTabletSkipsPositioningAndPassesRawPoints) {

@@ -262,6 +262,19 @@ TEST_F(MainObj, SwitchKeyTurnsThePenIntoAMouseAndBack) {
     EXPECT_EQ(rig_.Keys.Typed, "木");
 }
 
+// With the writing pad there is nothing to sign on: every way into signature mode (the menu, the
+// candidate window's button, the pad's 签名 key) says so and handwriting goes on.
+TEST(MainObjWithThePad, SignatureSaysItNeedsATabletAndWritingGoesOn) {
+    ScriboRig rig({}, /*withoutSignature=*/true);
+    rig.Plug(RigTablet::Plain);
+    for (const int code : {cmSignatureMenu, cmSignatureButton, cmFnSignature}) {
+        rig.Root()->PutCommand(code);
+        EXPECT_EQ(rig.Root()->ModeSwitch().Mode(), TMainReceiver::kHandwriting) << code;
+    }
+    ASSERT_EQ(rig.Errors.size(), 3u);
+    EXPECT_NE(rig.Errors[0].find("签名"), std::string::npos) << rig.Errors[0];
+}
+
 // An unplugged tablet takes its unfinished character with it: the half-written strokes neither
 // stay drawn over the desktop nor join what is written after the tablet comes back.
 TEST_F(MainObj, UnplugDropsTheUnfinishedCharacterAndItsInk) {

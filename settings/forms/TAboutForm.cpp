@@ -34,7 +34,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     scrollText_ = new ScrollingText(this);
     scrollText_->setObjectName(QStringLiteral("AAScrollText1"));
 
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    auto* ok = new QPushButton(QString::fromUtf8("确定"), this);
     ok->setObjectName(QStringLiteral("XP_Button1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { suiButton1Click(); });

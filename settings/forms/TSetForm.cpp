@@ -179,8 +179,8 @@ void TSetForm::BuildControls() {
     right->addWidget(autoStart_);
     right->addStretch();
 
-    auto* ok = Named(new QPushButton(QString::fromUtf8("&O确定")), "BOk");
-    auto* cancel = Named(new QPushButton(QString::fromUtf8("&C取消")), "BCancel");
+    auto* ok = Named(new QPushButton(QString::fromUtf8("确定")), "BOk");
+    auto* cancel = Named(new QPushButton(QString::fromUtf8("取消")), "BCancel");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { BOkClick(); });
     connect(cancel, &QPushButton::clicked, this, [this] { BCancelClick(); });
@@ -199,7 +199,11 @@ void TSetForm::BuildControls() {
 
 void TSetForm::LoadControls() {
     if (!settings_) return;
-    voiceCorrect_->setChecked(settings_->VoiceCorrect());
+    const bool voice = voiceUnavailable_.isEmpty();
+    voiceCorrect_->setEnabled(voice);
+    voiceCorrect_->setChecked(voice && settings_->VoiceCorrect());
+    voiceCorrect_->setText(QString::fromUtf8(voice ? "语音校正" : "语音校正（不可用）"));
+    voiceCorrect_->setToolTip(voiceUnavailable_);
     lianXiang_->setChecked(settings_->LianXiang());
     autoHide_->setChecked(settings_->AutoHide());
     learn_->setChecked(settings_->LearnFromCorrections());
@@ -227,7 +231,7 @@ void TSetForm::ForgetClick() {
 
 void TSetForm::StoreControls() {
     if (!settings_) return;
-    settings_->SetVoiceCorrect(voiceCorrect_->isChecked());
+    if (voiceCorrect_->isEnabled()) settings_->SetVoiceCorrect(voiceCorrect_->isChecked());
     settings_->SetRainBowPen(rainbowPen_->isChecked());
     settings_->SetPenWidth(penWidthTrack_->value());
     settings_->SetPenColor(PanelColour());

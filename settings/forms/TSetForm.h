@@ -27,6 +27,11 @@ public:
     void SetPadIni(TPadIni* settings) { settings_ = settings; }
     TPadIni* PadIni() const { return settings_; }
 
+    // Why the voice proofreading cannot speak now (no sound device), or empty when it can. Set
+    // before LoadControls: the box is then shown unticked and greyed with the reason, and the
+    // stored choice is kept for when a sound device comes back.
+    void SetVoiceUnavailable(const QString& reason) { voiceUnavailable_ = reason; }
+
     void LoadControls();
     void StoreControls();
     // The colour picked in the colour dialog goes to the panel only; OK stores it.
@@ -66,6 +71,7 @@ private:
     QAbstractButton* forget_ = nullptr;
     QButtonGroup* textRoute_ = nullptr;
     QCheckBox* autoStart_ = nullptr;
+    QString voiceUnavailable_;
 };
 
 } // namespace scribo

@@ -16,9 +16,18 @@ TEST_F(Autostart, IsOffUntilSwitchedOnAndGoesAwayWhenSwitchedOff) {
     EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n")) << entry;
     EXPECT_NE(entry.find("\nExec=scribo\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos) << entry;
+    // Once the program is gone the desktop skips the entry the package could not remove.
+    EXPECT_NE(entry.find("\nTryExec=scribo\n"), std::string::npos) << entry;
     ASSERT_TRUE(SetAutostart(false));
     EXPECT_FALSE(IsAutostartEnabled());
     EXPECT_TRUE(SetAutostart(false)); // already off
+}
+
+TEST_F(Autostart, CopiesTheTemplateOfTheProgramFolder) {
+    const std::string shipped = "[Desktop Entry]\nType=Application\nName=Scribo\nTryExec=scribo\nExec=scribo\n";
+    Write(Program("autostart/scribo.desktop"), shipped);
+    ASSERT_TRUE(SetAutostart(true));
+    EXPECT_EQ(Read(AutostartFile()), shipped);
 }
 
 TEST_F(Autostart, AnUnwritableFolderIsReported) {

@@ -230,21 +230,36 @@ void TabletSimulator::Enqueue(const InkSample& sample) {
     for (InkPoint p : PaceByHand(strokes, pace)) queue_.push_back(p == InkPoint{} ? Report{} : raw(p));
 }
 
-// "line TEXT": the characters side by side in one row across the writing area, in one go, the
-// way a user writes a short word before pausing.
-void TabletSimulator::WriteLine(const std::string& text) {
-    std::vector<const InkSample*> samples;
+namespace {
+// The UTF-8 character that starts at byte i of text (a lone byte when it is no lead byte).
+std::string CharacterAt(const std::string& text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return text.substr(i, length);
+}
+} // namespace
+
+// The samples of text's characters, in order, up to the first character without one; that one is
+// named to the user (false), so a typo or a missing sample is seen at once.
+bool TabletSimulator::SamplesOf(const std::string& text, std::vector<const InkSample*>& samples) {
     for (std::size_t i = 0; i < text.size();) {
         const auto it = std::find_if(ink_.begin(), ink_.end(),
                                      [&](const InkSample& s) { return text.compare(i, s.Label.size(), s.Label) == 0; });
         if (it == ink_.end()) {
-            Say("error: no sample for the text at byte " + std::to_string(i));
-            return;
+            Say("error: no sample of " + CharacterAt(text, i) + " (byte " + std::to_string(i) + ")");
+            return false;
         }
         samples.push_back(&*it);
         i += it->Label.size();
     }
-    if (samples.empty()) return;
+    return true;
+}
+
+// "line TEXT": the characters side by side in one row across the writing area, in one go, the
+// way a user writes a short word before pausing.
+void TabletSimulator::WriteLine(const std::string& text) {
+    std::vector<const InkSample*> samples;
+    if (!SamplesOf(text, samples) || samples.empty()) return;
     const int cell = std::min(300, kAreaUnits / static_cast<int>(samples.size()));
     const auto strokes = LayOutSideBySide(samples, cell, 6, {0, (kAreaUnits - cell) / 2}, kAreaUnits);
     if (queue_.empty()) {
@@ -396,17 +411,10 @@ bool TabletSimulator::Command(const std::string& line) {
     } else if (verb == "write") {
         if (queue_.empty()) nextDue_ = Clock::now();
         played_ = 0;
-        for (std::size_t i = 0; i < arg.size();) {
-            const auto it = std::find_if(ink_.begin(), ink_.end(), [&](const InkSample& s) {
-                return arg.compare(i, s.Label.size(), s.Label) == 0;
-            });
-            if (it == ink_.end()) {
-                Say("error: no sample for the text at byte " + std::to_string(i));
-                break;
-            }
-            Enqueue(*it);
-            i += it->Label.size();
-        }
+        // The characters before a missing one are written all the same.
+        std::vector<const InkSample*> samples;
+        SamplesOf(arg, samples);
+        for (const InkSample* sample : samples) Enqueue(*sample);
     } else if (verb == "line") {
         WriteLine(arg);
     } else if (verb == "hold") {

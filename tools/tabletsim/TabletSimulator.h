@@ -76,6 +76,7 @@ private:
     void EnqueueHold(KeyLayout::Spot spot, int reports);
     void Hold(const std::string& arg);
     void WriteLine(const std::string& text);
+    bool SamplesOf(const std::string& text, std::vector<const InkSample*>& samples);
     void Tap(const std::string& name);
     const KeyLayout* Layout();
     Report RawOf(KeyLayout::Spot spot) const;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 using namespace scribo;
 using namespace scribo::tabletsim;
@@ -89,6 +90,12 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     SimulatorOptions options;
     std::string inkPath = platform::ProgramFolder() + "samples/tomoe-ja.ink.tsv";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     if (!ParseOptions(argc, argv, options, inkPath)) {
         std::cerr << kUsage;
         return 2;

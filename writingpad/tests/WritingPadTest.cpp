@@ -222,6 +222,36 @@ TEST_F(WritingPadTest, EitherEndMayGoFirst) {
     EXPECT_EQ(raised[raised.size() - 2], (Point{120, 220, 0}));
 }
 
+// Hiding the pad before the character is done drops it, as unplugging a tablet does: the stroke
+// ends at the tablet, the ink goes at once and the program is told to drop the group of writing;
+// a pad hidden with nothing begun tells nobody.
+TEST_F(WritingPadTest, HiddenBeforeTheCharacterIsDoneDropsItAndItsInk) {
+    int abandoned = 0;
+    window_->OnCharacterAbandoned = [&] { ++abandoned; };
+    window_->hide();
+    EXPECT_EQ(abandoned, 0);
+
+    struct Case {
+        const char* when;
+        bool lift;
+    };
+    for (const Case c : {Case{"mid-stroke", false}, Case{"in the pause before recognition", true}}) {
+        SCOPED_TRACE(c.when);
+        abandoned = 0;
+        window_->show();
+        points_.clear();
+        QTest::mousePress(window_.get(), Qt::LeftButton, {}, Px(100, 200));
+        QTest::mouseMove(window_.get(), Px(300, 240));
+        if (c.lift) QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, Px(300, 240));
+        ASSERT_TRUE(window_->ShowsInk());
+        window_->hide();
+        EXPECT_EQ(abandoned, 1);
+        EXPECT_FALSE(window_->ShowsInk());
+        ASSERT_FALSE(points_.empty());
+        EXPECT_EQ(points_.back(), (Point{0, 0, 0})) << "the stroke did not end at the tablet";
+    }
+}
+
 TEST(WritingPadFallback, ARealTabletIsTakenBeforeThePad) {
     using platform::virtualhid::ChainedHidDeviceController;
     using platform::virtualhid::LocalHidDeviceController;

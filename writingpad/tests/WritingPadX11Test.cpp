@@ -3,11 +3,14 @@
 // must stay above the window the user writes into.
 
 #include "pad/PadController.h"
+#include "settings/forms/TAboutForm.h"
+#include "settings/forms/TSetForm.h"
 #include "writingpad/WritingPad.h"
 
 #include "testing/XDesktopApp.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +163,24 @@ protected:
         return QRect(x, y, attributes.width, attributes.height).contains(p);
     }
 
+    // The place of the window's frame among the root's children, bottom first.
+    int StackingIndex(Window window) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        for (;;) {
+            if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return -1;
+            if (children) XFree(children);
+            if (parent == root) break;
+            window = parent;
+        }
+        XQueryTree(display_, root, &root, &parent, &children, &count);
+        int index = -1;
+        for (unsigned int i = 0; i < count; ++i)
+            if (children[i] == window) index = static_cast<int>(i);
+        if (children) XFree(children);
+        return index;
+    }
+
     unsigned long PixelAt(QPoint p) {
         XImage* image = XGetImage(display_, DefaultRootWindow(display_), p.x(), p.y(), 1, 1, AllPlanes, ZPixmap);
         const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
@@ -199,6 +220,27 @@ TEST_F(WritingPadOnX11, StaysAboveTheWindowTheUserActivates) {
                &activate);
     Settle();
     EXPECT_EQ(PixelAt(insidePad), padPaper);
+}
+
+// Our dialogs open above the pad, never half hidden under it: the settings dialog and the about
+// box, each shown over the pad as the program shows them.
+TEST_F(WritingPadOnX11, OurDialogsOpenAboveThePad) {
+    window_->setGeometry(QRect(QPoint(0, 0), window_->size())
+                             .translated(QGuiApplication::primaryScreen()->geometry().center() - QPoint(200, 200)));
+    Settle();
+    TSetForm settings;
+    TAboutForm about;
+    for (QDialog* dialog : {static_cast<QDialog*>(&settings), static_cast<QDialog*>(&about)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->open();
+        ASSERT_TRUE(WaitFor([&] { return Viewable(dialog->winId()); }));
+        Settle();
+        const QRect overlap = dialog->frameGeometry() & window_->frameGeometry();
+        ASSERT_FALSE(overlap.isEmpty());
+        EXPECT_GT(StackingIndex(dialog->winId()), StackingIndex(window_->winId())) << "the dialog opened under the pad";
+        dialog->close();
+        Settle();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -108,7 +109,7 @@ TEST_F(MainWindow, EveryButtonAndMenuItemRaisesItsCode) {
         const char* name;
         const char* caption;
         int code;
-    } menu[] = {{"N1", "系统设定", cmSettingsMenu},   {"N2", "版权声明", cmAboutMenu},
+    } menu[] = {{"N1", "系统设置", cmSettingsMenu},   {"N2", "版权信息", cmAboutMenu},
                 {"N3", "签名", cmSignatureMenu},      {"N4", "缩到最小", cmHideMenu},
                 {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu}};
     const QList<QAction*> actions = form_.PopupMenuMain->actions();
@@ -120,6 +121,18 @@ TEST_F(MainWindow, EveryButtonAndMenuItemRaisesItsCode) {
         action->trigger();
         EXPECT_THAT(Take(), ElementsAre(menu[i].code)) << menu[i].name;
     }
+}
+
+// With the writing pad there is no signature mode to enter: neither its button nor its menu item
+// is offered, and the rest of the menu stays.
+TEST_F(MainWindow, WithoutSignatureItsButtonAndMenuItemAreLeftOut) {
+    form_.LeaveOutSignature();
+    form_.show();
+    EXPECT_FALSE(form_.findChild<QToolButton*>("SignBtn")->isVisible());
+    QStringList offered;
+    for (QAction* item : form_.PopupMenuMain->actions())
+        if (item->isVisible()) offered << item->text();
+    EXPECT_EQ(offered.join(" "), QString::fromUtf8("系统设置 版权信息 缩到最小 功能键定位 退出"));
 }
 
 TEST_F(MainWindow, PenModeChoosesThePenOrMouseGlyph) {
@@ -197,6 +210,20 @@ TEST_F(WordWindow, PhraseClicksRaise400PlusIndexUpToItem49WithText) {
     };
     for (int row : {0, 2, 3, 49, 50, 54}) click(row);
     EXPECT_THAT(Take(), ElementsAre(400, 402, 449));
+}
+
+// A phrase wider than the list brings no scroll bar over the fourth row.
+TEST_F(WordWindow, ALongPhraseLeavesAllFourRowsInView) {
+    form_.SetPhrases({G("中华人民共和国"), G("中华民族"), G("中华"), G("中华人民共和国国歌")});
+    form_.show();
+    QListWidget& list = *form_.MultiWordsList;
+    list.doItemsLayout();
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    const QRect fourth = list.visualItemRect(list.item(3));
+    EXPECT_TRUE(list.viewport()->rect().contains(fourth.topLeft()) &&
+                fourth.bottom() <= list.viewport()->rect().bottom() + 1)
+        << "fourth row at " << fourth.y() << ".." << fourth.bottom() << " of " << list.viewport()->height();
+    EXPECT_EQ(list.item(0)->toolTip(), QString::fromUtf8("中华人民共和国"));
 }
 
 TEST_F(WordWindow, ScrollButtonsMoveThePhraseListOneLine) {

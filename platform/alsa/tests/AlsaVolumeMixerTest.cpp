@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using scribo::platform::StereoLevel;
@@ -16,6 +20,19 @@ TEST(AlsaVolumeMixer, AMissingDeviceReadsNothingAndWritesHarmlessly) {
     EXPECT_EQ(mixer.ReadMute(), std::nullopt);
     mixer.WriteVolume(StereoLevel{0xFFFF, 0xFFFF});
     mixer.WriteMute(true);
+}
+
+// The library's own complaints about the missing device (nine lines on a machine without a
+// mixer) stay off standard error, where one line of ours says what the missing device means; they
+// reach our log at debug level.
+TEST(AlsaVolumeMixer, TheLibrarysErrorLinesStayOffStandardError) {
+    if (std::getenv("SCRIBO_DEBUG")) GTEST_SKIP() << "the debug log is on";
+    ::testing::internal::CaptureStderr();
+    { AlsaVolumeMixer mixer("hw:99"); }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("scribo.mixer: info:"), std::string::npos) << said;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
 }
 
 // Where there is a master control, what is written reads back, within the control's steps.

@@ -232,6 +232,42 @@ TEST_P(ScriboOnTheDesktop, WritingPadWritesIntoTheFocusedField) {
     EXPECT_TRUE(FixtureHasFocus());
 }
 
+// With the splash, the pad is painted as soon as it is on the screen: the program runs while the
+// splash stands, instead of leaving the pad black until the splash has gone.
+TEST_P(ScriboOnTheDesktop, ThePadPaintsAtOnceWhileTheSplashStands) {
+    desktop_->StartScribo({"--pad"});
+    const unsigned long pad = desktop_->WaitForWindow("Scribo 手写板");
+    ASSERT_NE(pad, 0u) << desktop_->ScriboLog();
+    const auto [x, y, width, height] = desktop_->WindowRect(pad);
+    const std::string at = "1x1+" + std::to_string(x + width / 4) + "+" + std::to_string(y + height / 4);
+    const auto paper = [&] {
+        return desktop_->RunTool({"import", "-window", "root", "-crop", at, "txt:-"}).find("srgb(250,249,244)") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(Eventually(paper, 1500ms)) << "the pad is not painted while the splash stands";
+}
+
+// Starting Scribo again while it runs brings its pad back: the second start asks the running one
+// and ends. Options the program does not know are refused with the usage.
+TEST_P(ScriboOnTheDesktop, ASecondStartShowsTheRunningPad) {
+    desktop_->StartScribo({"--no-splash", "--pad"});
+    const unsigned long pad = desktop_->WaitForWindow("Scribo 手写板");
+    ASSERT_NE(pad, 0u) << desktop_->ScriboLog();
+    WaitForInput();
+    const auto padShown = [&] {
+        return !desktop_->RunTool({"xdotool", "search", "--onlyvisible", "--name", "^Scribo 手写板$"}).empty();
+    };
+    desktop_->RunTool({"xdotool", "windowunmap", "--sync", std::to_string(pad)});
+    ASSERT_TRUE(Eventually([&] { return !padShown(); }));
+
+    Program& second = desktop_->StartScribo({"--no-splash"});
+    EXPECT_EQ(second.WaitForExit(5s), 0) << "a second Scribo must end at once";
+    EXPECT_TRUE(Eventually(padShown)) << "the second start did not bring the pad back\n" << desktop_->ScriboLog();
+
+    Program& wrong = desktop_->StartScribo({"--no-such-option"});
+    EXPECT_EQ(wrong.WaitForExit(5s), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, ScriboOnTheDesktop, ::testing::Values(false, true),
                          [](const auto& param) { return param.param ? "UnderOpenboxWithTray" : "NoWindowManager"; });
 

@@ -94,6 +94,26 @@ TEST_F(SetForm, ShowsEverySettingAndOkWithoutChangesKeepsThemAll) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// Without a sound device the box does not pretend the voice will speak: it is unticked, greyed,
+// says why, and OK keeps the stored choice for when a device is back.
+TEST_F(SetForm, AnUnavailableVoiceIsShownAsSuchAndKeepsTheStoredChoice) {
+    settings_->SetVoiceCorrect(true);
+    form_->SetVoiceUnavailable(QString::fromUtf8("没有可用的声音设备"));
+    Show();
+    QAbstractButton* voice = Button("VoiceCorrect");
+    EXPECT_FALSE(voice->isChecked());
+    EXPECT_FALSE(voice->isEnabled());
+    EXPECT_TRUE(voice->text().contains(QString::fromUtf8("不可用")));
+    EXPECT_EQ(voice->toolTip(), QString::fromUtf8("没有可用的声音设备"));
+    Button("BOk")->click();
+    EXPECT_TRUE(settings_->VoiceCorrect());
+
+    form_->SetVoiceUnavailable({});
+    Show();
+    EXPECT_TRUE(voice->isEnabled());
+    EXPECT_TRUE(voice->isChecked());
+}
+
 TEST_F(SetForm, CancelAfterChangesStoresNothing) {
     const std::string before = File();
     Show();

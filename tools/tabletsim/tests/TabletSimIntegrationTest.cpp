@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/wait.h>
 
 namespace scribo {
 namespace {
@@ -155,6 +156,20 @@ TEST_F(TabletSim, PlainTabletWithCalibrationDeliversCharactersAndKeys) {
     EXPECT_EQ(released.state, 4);
     ExpectStrokesOf(2, Strokes(calibration, false), 2);
     EXPECT_EQ(attach_, (std::vector<bool>{false, true, false})) << "the connection is made after creation";
+}
+
+// Whoever drives the simulator by hand learns which character has no sample, and asking for the
+// usage is no error.
+TEST_F(TabletSim, NamesTheCharacterWithoutASampleAndHelpIsNoError) {
+    StartSimulator({"--plug"});
+    sim_->Send("write 乛");
+    EXPECT_TRUE(Wait([&] { return sim_->Said("error: no sample of 乛"); }));
+    const auto exitCode = [](const std::string& arguments) {
+        const int status = std::system((std::string(TABLETSIM_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(exitCode("--help"), 0);
+    EXPECT_EQ(exitCode("--no-such-option"), 2);
 }
 
 TEST_F(TabletSim, NoSimulatorMeansNoTabletWithoutFuss) {
