@@ -66,6 +66,19 @@ TMainObj::TMainObj(TMainObjOutside outside) : outside_(std::move(outside)) {
 
     AuxKeys_ = std::make_unique<TAuxKeys>(outside_.Mixer, outside_.Desktop);
     BindToParent(*AuxKeys_, *this);
+    ReportMissingHelpers();
+}
+
+void TMainObj::ReportMissingHelpers() {
+    // Association and the auxiliary keys are helps: without their files handwriting works all
+    // the same, so the user is told once, in one message, what is off and which file is to blame.
+    std::string message;
+    for (const std::string& problem : Connector_->AssociationProblems()) message += "\n联想词已停用：" + problem;
+    if (!AuxKeys_->Problem().empty()) message += "\n辅助键已停用：" + AuxKeys_->Problem();
+    if (message.empty()) return;
+    message = "手写输入照常可用，但有文件无法读取：" + message;
+    platform::LogWarning("core", message);
+    if (outside_.ShowError) outside_.ShowError(message);
 }
 
 TMainObj::~TMainObj() {

@@ -76,6 +76,7 @@ public:
 
 private:
     void ToggleMode();
+    void ReportMissingHelpers();
 
     TMainObjOutside outside_;
     std::unique_ptr<TIMESend> Sender_;
