@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace scribo {
@@ -108,6 +110,32 @@ TEST_F(MainForm, TabletWithoutRecordRunsThePositioningToolThenEnablesInput) {
     EXPECT_TRUE(form_->Root()->Enabled);
     EXPECT_FALSE(form_->StarTimer().IsActive());
     EXPECT_EQ(form_->Calibration().Left, 200);
+}
+
+// A garbled record the user had is named before the tool opens again; a FIFO where it should be
+// (not a record at all) never hangs the start.
+TEST_F(MainForm, ARecordOfNoUseIsNamedBeforeThePositioningToolOpens) {
+    const struct {
+        std::function<void(const fs::path&)> damage;
+        bool told;
+    } cases[] = {
+        {[](const fs::path& path) { std::ofstream(path) << "[Calibration]\nLeft=zwei\n"; }, true},
+        {[](const fs::path& path) { ::mkfifo(path.c_str(), 0600); }, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(config_ / kCalibrationFileName);
+        c.damage(config_ / kCalibrationFileName);
+        Create();
+        PlugFef3();
+        Take();
+        clock_.Advance(300);
+        const Journal journal = Take();
+        ASSERT_GE(journal.size(), 2u);
+        const std::string told = "error 手写板定位记录 \"" + (config_ / kCalibrationFileName).string();
+        EXPECT_EQ(journal[0].starts_with(told), c.told) << journal[0];
+        EXPECT_EQ(journal[c.told ? 1 : 0], "positioning");
+        form_.reset();
+    }
 }
 
 TEST_F(MainForm, PositioningToolLeavingNoRecordEndsTheProgram) {
