@@ -3,7 +3,6 @@
 #include "core/CommandCodes.h"
 #include "core/FunctionKeyTable.h"
 #include "platform/Log.h"
-#include "platform/ProcessStart.h"
 #include "platform/VirtualKeys.h"
 
 namespace scribo {
@@ -201,13 +200,10 @@ void TMainObj::ExecuteFunctionKey(int Code) {
         Connector_->SetPenMode(ModeSwitch_->Mode());
         return;
     case FunctionKeySpecial::Signature: EnterSignature(); return;
-    case FunctionKeySpecial::WebBrowser: {
-        // A failure to start the browser or the mail program is not the user's concern here.
-        const std::string browser = outside_.Desktop.FindBrowser();
-        if (!browser.empty() && !platform::StartDetached(browser, {}))
-            platform::LogWarning("core", "cannot start the web browser " + browser);
-        return;
-    }
+    // The browser opens with the start page of the auxiliary keys: the desktop's own opener reads
+    // the browser's entry by its rules (wrappers such as env or flatpak included), which starting
+    // the first word of its Exec line did not.
+    case FunctionKeySpecial::WebBrowser: outside_.Desktop.OpenUrl("http://" + AuxKeys_->WebAddress()); return;
     case FunctionKeySpecial::Mail: outside_.Desktop.OpenUrl("mailto:"); return;
     case FunctionKeySpecial::None: return;
     }
