@@ -5,14 +5,20 @@
 #include "scribo/app/Assembly.h"
 #include "scribo/app/PositioningTool.h"
 #include "scribo/app/ScriboTray.h"
+#include "pad/Calibration.h"
 #include "pad/PadController.h"
+#include "parlanto/VoiceSettings.h"
+#include "platform/AtomicFile.h"
 #include "platform/EventGuard.h"
 #include "platform/HidDeviceControllerFactory.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserFolders.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qtapp/GuardedApplication.h"
+#include "settings/TPadIni.h"
+#include "writingpad/PadPlacement.h"
 #include "writingpad/WritingPad.h"
 
 #include <QTimer>
@@ -48,6 +54,9 @@ int main(int argc, char** argv) {
 
     platform::SingleInstance guard("RoZuvUveziKernal");
     if (!guard.Held()) return 0; // already running: end silently
+    // Saves cut short (a crash, a kill, a power cut) leave their temporary files behind.
+    platform::RemoveStaleTemporaryFiles(platform::ConfigFolder(), {TPadIni::kFileName, kCalibrationFileName,
+                                                                   kPadPlacementFile, VoiceSettings::kFileName});
 
     app::Options options = app::ParseOptions(app.arguments());
     auto splash = options.splash ? app::ShowSplash() : nullptr;
