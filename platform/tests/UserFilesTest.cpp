@@ -100,6 +100,25 @@ TEST_F(UserFiles, StaleTemporaryFilesOfOurOwnAreRemoved) {
     EXPECT_EQ(left, (std::vector<std::string>{"a.ini", "a.ini.Ab12", "a.ini.Fresh1", "other.txt.Ab12Cd"}));
 }
 
+// Without XDG_RUNTIME_DIR, another user may make our shared folder first, open to all: it is
+// refused, and a private folder in the home takes its place.
+TEST_F(UserFiles, ASquattedRuntimeFolderIsRefusedForAPrivateOne) {
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = savedRuntime ? savedRuntime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", dir_.c_str(), 1);
+    setenv("HOME", Path("home").c_str(), 1);
+    const std::string shared = Path("scribo-" + std::to_string(::geteuid())) + "/";
+    EXPECT_EQ(RuntimeFolder(), shared) << "nobody there yet";
+    ASSERT_TRUE(EnsurePrivateFolder(shared));
+    EXPECT_EQ(RuntimeFolder(), shared) << "our own";
+    fs::permissions(shared, fs::perms::all);
+    EXPECT_EQ(RuntimeFolder(), Path("home") + "/.cache/scribo-run/");
+    EXPECT_TRUE(EnsurePrivateFolder(RuntimeFolder()));
+    unsetenv("TMPDIR");
+    if (savedRuntime) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
 TEST_F(UserFiles, ConfigFolderFollowsTheEnvironment) {
     setenv("SCRIBO_CONFIG_HOME", "/x/own", 1);
     EXPECT_EQ(ConfigFolder(), "/x/own/");
