@@ -58,14 +58,14 @@ TCalibration ReadCalibration(const std::string& folder, std::string* problem) {
     return record.value_or(TCalibration{});
 }
 
-bool WriteCalibration(const TCalibration& record, const std::string& folder) {
+bool WriteCalibration(const TCalibration& record, const std::string& folder, std::string* error) {
     const std::string dir = folder.empty() ? platform::ConfigFolder() : folder;
-    if (!platform::EnsureFolder(dir)) return false;
+    if (!platform::EnsureFolder(dir, error)) return false;
     char text[160];
     std::snprintf(text, sizeof text, "[%.*s]\nLeft=%d\nTop=%d\nRight=%d\nBottom=%d\nLayoutType=%c\n",
                   static_cast<int>(kSection.size()), kSection.data(), record.Left, record.Top, record.Right,
                   record.Bottom, record.LayoutType);
-    return platform::WriteFileAtomically(FilePath(dir), text);
+    return platform::WriteFileAtomically(FilePath(dir), text, error);
 }
 
 } // namespace scribo

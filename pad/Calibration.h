@@ -29,7 +29,7 @@ inline constexpr const char* kCalibrationFileName = "Calibration.ini";
 TCalibration ReadCalibration(const std::string& folder = {}, std::string* problem = nullptr);
 
 // Writes the record into folder (the configuration folder when empty, created on first use) so
-// that a failure leaves any earlier record intact. False on failure.
-bool WriteCalibration(const TCalibration& record, const std::string& folder = {});
+// that a failure leaves any earlier record intact. False on failure, with the system's reason in error.
+bool WriteCalibration(const TCalibration& record, const std::string& folder = {}, std::string* error = nullptr);
 
 } // namespace scribo
