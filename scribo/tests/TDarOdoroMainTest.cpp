@@ -77,7 +77,11 @@ protected:
         host.Close = [this] { journal_.push_back("close"); };
         form_ = std::make_unique<TDarOdoroMain>(clock_, *pad_, std::move(host));
     }
-    void WriteRecord() { std::ofstream(config_ / kCalibrationFileName) << kRecord; }
+    // As the tool does, replacing whatever stood there (writing into a FIFO would wait for ever).
+    void WriteRecord() {
+        fs::remove(config_ / kCalibrationFileName);
+        std::ofstream(config_ / kCalibrationFileName) << kRecord;
+    }
     FakeHidDevice& PlugFef3() { return hid_->Plug(std::make_unique<FakeHidDevice>(0x04B4, 0xFEF3)); }
     FakeHidDevice& Plug6370WithArea() {
         auto device = std::make_unique<FakeHidDevice>(0x08F2, 0x6370);
