@@ -260,7 +260,14 @@ void TAnIniFile::ReadTogether(const std::function<void()>& reads) {
 
 platform::IniText TAnIniFile::LoadForReading() const {
     const auto path = ExistingPath();
-    if (!path) NoFile();
+    if (!path) {
+        // Something that is no file (a folder, a FIFO, a device) stands where the file should be.
+        bool missing = true;
+        const std::string here = WritePath();
+        const auto problem = platform::RegularFileProblem(here, platform::kMaxIniBytes, &missing);
+        if (problem && !missing) throw IniFileError(here + "：" + *problem + "，读取失败！");
+        NoFile();
+    }
     return platform::IniText::Parse(ReadWhole(*path));
 }
 

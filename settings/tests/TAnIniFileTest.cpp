@@ -35,6 +35,11 @@ TEST_F(AnIniFile, AFileThatCannotBeReadIsNamedWithTheReason) {
     const std::string error = ErrorOf([&] { ini_.ReadIniFile("s", "k", S::An_String); });
     EXPECT_NE(error.find(Config("a.ini")), std::string::npos) << error;
     EXPECT_NE(error.find("过大"), std::string::npos) << error;
+    std::filesystem::remove(Config("a.ini"));
+    std::filesystem::create_directory(Config("a.ini"));
+    EXPECT_NE(ErrorOf([&] { ini_.ReadIniFile("s", "k", S::An_String); }).find(Config("a.ini") + "：这是一个文件夹"),
+              std::string::npos);
+    std::filesystem::remove(Config("a.ini"));
     if (::geteuid() == 0) return; // permissions do not stop root
     Write(Config("a.ini"), "[s]\nk=1\n");
     std::filesystem::permissions(Config("a.ini"), std::filesystem::perms::none);
