@@ -3,12 +3,14 @@
 #include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/Gbk.h"
 #include "platform/Log.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/RegularFile.h"
 
 namespace scribo {
 namespace {
+
+// The shipped files are about 130 KB and 1 MB; sixteen times that leaves room for a larger
+// dictionary and still refuses /dev/zero or a runaway file before it fills the memory.
+constexpr std::size_t kMaxAssociationBytes = 16 << 20;
 
 bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
@@ -39,12 +41,14 @@ bool IsAssociationKey(std::string_view key) {
 }
 
 std::vector<std::string> LoadAssociationLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFileOpenError(path);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const platform::FileRead file = platform::ReadRegularFile(path, kMaxAssociationBytes);
+    if (!file) throw EFileOpenError(path, file.problem);
+    const std::string& content = *file.contents;
 
     std::vector<std::string> lines;
     int lineNumber = 0;
+    int skipped = 0;
+    int firstSkipped = 0;
     for (std::size_t start = 0; start < content.size();) {
         std::size_t end = content.find('\n', start);
         if (end == std::string::npos) end = content.size();
@@ -55,11 +59,15 @@ std::vector<std::string> LoadAssociationLines(const std::string& path) {
         if (line.empty()) continue;
         if (IsUsableLine(line)) {
             lines.emplace_back(line);
-        } else {
-            platform::LogWarning("candidates",
-                                 path + ": line " + std::to_string(lineNumber) + " skipped, not GBK text");
+        } else if (skipped++ == 0) {
+            firstSkipped = lineNumber;
         }
     }
+    // One line for the whole file: a damaged file of a million lines must not flood the log.
+    if (skipped > 0)
+        platform::LogWarning("candidates", path + ": " + std::to_string(skipped) +
+                                               " lines skipped, not GBK text (first: line " +
+                                               std::to_string(firstSkipped) + ")");
     return lines;
 }
 

@@ -1,14 +1,20 @@
 #include "candidates/TCizuSearch.h"
 
 #include "candidates/AssociationFile.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
 
 namespace scribo {
 
-TCizuSearch::TCizuSearch(const std::string& folder)
-    : lines_(LoadAssociationLines((folder.empty() ? platform::ProgramFolder() : folder) + "CiZu.dat")) {}
+TCizuSearch::TCizuSearch(const std::string& folder) {
+    try {
+        lines_ = LoadAssociationLines((folder.empty() ? platform::ProgramFolder() : folder) + "CiZu.dat");
+    } catch (const EFileOpenError& error) {
+        problem_ = error.what();
+    }
+}
 
 void TCizuSearch::Search(std::string& S) {
     key_ = S;

@@ -10,7 +10,9 @@ namespace scribo {
 // of a key wins and the file's own order decides.
 class TCizuSearch {
 public:
-    // Reads folder + "CiZu.dat" (the program folder when empty). Throws EFileOpenError.
+    // Reads folder + "CiZu.dat" (the program folder when empty). A file that
+    // cannot be read leaves the search empty and its reason in Problem(): association is a help,
+    // and its loss must not stop handwriting.
     explicit TCizuSearch(const std::string& folder = {});
 
     // S := the key character followed by its associated characters (spaces dropped), or empty
@@ -20,8 +22,12 @@ public:
     const std::string& Key() const { return key_; }
     const std::string& Found() const { return found_; }
 
+    // Why the file could not be read (naming it), or empty when it was.
+    const std::string& Problem() const { return problem_; }
+
 private:
     std::vector<std::string> lines_;
+    std::string problem_;
     std::string key_;
     std::string found_;
 };

@@ -1,12 +1,18 @@
 #include "candidates/TPhraseSearch.h"
 
 #include "candidates/AssociationFile.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/ProgramFolder.h"
 
 namespace scribo {
 
-TPhraseSearch::TPhraseSearch(const std::string& folder)
-    : lines_(LoadAssociationLines((folder.empty() ? platform::ProgramFolder() : folder) + "Phrase1.phr")) {}
+TPhraseSearch::TPhraseSearch(const std::string& folder) {
+    try {
+        lines_ = LoadAssociationLines((folder.empty() ? platform::ProgramFolder() : folder) + "Phrase1.phr");
+    } catch (const EFileOpenError& error) {
+        problem_ = error.what();
+    }
+}
 
 const std::vector<std::string>& TPhraseSearch::Search(std::string_view Key) {
     key_ = Key;

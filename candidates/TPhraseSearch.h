@@ -11,7 +11,9 @@ namespace scribo {
 // not a phrase. Read once, searched linearly in file order; the first line of a key wins.
 class TPhraseSearch {
 public:
-    // Reads folder + "Phrase1.phr" (the program folder when empty). Throws EFileOpenError.
+    // Reads folder + "Phrase1.phr" (the program folder when empty). A file that
+    // cannot be read leaves the search empty and its reason in Problem(): association is a help,
+    // and its loss must not stop handwriting.
     explicit TPhraseSearch(const std::string& folder = {});
 
     // The phrases of Key when it is exactly one double-byte character with a line, else empty.
@@ -21,8 +23,12 @@ public:
     const std::vector<std::string>& Phrases() const { return phrases_; }
     const std::string& Key() const { return key_; }
 
+    // Why the file could not be read (naming it), or empty when it was.
+    const std::string& Problem() const { return problem_; }
+
 private:
     std::vector<std::string> lines_;
+    std::string problem_;
     std::string key_;
     std::vector<std::string> phrases_;
 };

@@ -38,6 +38,13 @@ TUIConnector::TUIConnector(platform::EventLoop& loop, CandidateWindowFactory& wi
     autoHideTimer_->SetHandler([this] { PutCommand(cmHideCandidates); });
 }
 
+std::vector<std::string> TUIConnector::AssociationProblems() const {
+    std::vector<std::string> problems;
+    for (const std::string* problem : {&cizuSearch_.Problem(), &phraseSearch_.Problem()})
+        if (!problem->empty()) problems.push_back(*problem);
+    return problems;
+}
+
 TUIConnector::~TUIConnector() {
     // The windows outlive nothing that calls back into us, but a click queued during teardown
     // must not reach a half-destroyed coordinator.

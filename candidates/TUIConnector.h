@@ -28,7 +28,8 @@ public:
     static constexpr int kAutoHideMs = 8000;
 
     // Creates both windows through windows and reads the association files of folder (the program
-    // folder when empty). Throws EFileOpenError when one of them cannot be read.
+    // folder when empty). A file that cannot be read only leaves its association empty
+    // (AssociationProblems).
     TUIConnector(platform::EventLoop& loop, CandidateWindowFactory& windows, const std::string& folder = {});
     ~TUIConnector() override;
 
@@ -67,6 +68,9 @@ public:
     const std::vector<std::string>& Results() const { return results_; }
     const std::string& PageText() const { return pageText_; }
     const std::string& WordKey() const { return wordKey_; }
+
+    // Why an association file could not be read, one message per file, naming it.
+    std::vector<std::string> AssociationProblems() const;
 
     MainResultView& MainForm() { return *mainForm_; }
     WordResultView& WordForm() { return *wordForm_; }

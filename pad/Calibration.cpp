@@ -3,6 +3,7 @@
 #include "pad/MapPoint.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniText.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <charconv>
@@ -46,22 +47,25 @@ std::optional<TCalibration> ParseRecord(const platform::IniText& ini) {
 }
 } // namespace
 
-TCalibration ReadCalibration(const std::string& folder) {
+TCalibration ReadCalibration(const std::string& folder, std::string* problem) {
     const auto path = folder.empty() ? platform::FindUserFile(kCalibrationFileName) : FilePath(folder);
     if (!path) return {};
-    const auto ini = platform::IniText::Load(*path);
-    if (!ini) return {};
-    return ParseRecord(*ini).value_or(TCalibration{});
+    const platform::FileRead file = platform::ReadRegularFile(*path, platform::kMaxIniBytes);
+    const auto record = file ? ParseRecord(platform::IniText::Parse(*file.contents)) : std::nullopt;
+    if (!record && !file.missing && problem)
+        *problem =
+            "手写板定位记录 \"" + *path + "\" " + (file ? std::string("已损坏") : file.problem) + "，请重新定位。";
+    return record.value_or(TCalibration{});
 }
 
-bool WriteCalibration(const TCalibration& record, const std::string& folder) {
+bool WriteCalibration(const TCalibration& record, const std::string& folder, std::string* error) {
     const std::string dir = folder.empty() ? platform::ConfigFolder() : folder;
-    if (!platform::EnsureFolder(dir)) return false;
+    if (!platform::EnsureFolder(dir, error)) return false;
     char text[160];
     std::snprintf(text, sizeof text, "[%.*s]\nLeft=%d\nTop=%d\nRight=%d\nBottom=%d\nLayoutType=%c\n",
                   static_cast<int>(kSection.size()), kSection.data(), record.Left, record.Top, record.Right,
                   record.Bottom, record.LayoutType);
-    return platform::WriteFileAtomically(FilePath(dir), text);
+    return platform::WriteFileAtomically(FilePath(dir), text, error);
 }
 
 } // namespace scribo

@@ -24,11 +24,12 @@ inline constexpr const char* kCalibrationFileName = "Calibration.ini";
 
 // Reads the record from folder (when empty: the configuration folder, else the program folder). A missing, unreadable or
 // invalid record (bounds not ordered or beyond the raw range the mapping accepts, a layout
-// letter no layout has) gives the initial values with Missing set.
-TCalibration ReadCalibration(const std::string& folder = {});
+// letter no layout has) gives the initial values with Missing set; when a file was there but could
+// not be used, problem (if given) says which and why, for the user.
+TCalibration ReadCalibration(const std::string& folder = {}, std::string* problem = nullptr);
 
 // Writes the record into folder (the configuration folder when empty, created on first use) so
-// that a failure leaves any earlier record intact. False on failure.
-bool WriteCalibration(const TCalibration& record, const std::string& folder = {});
+// that a failure leaves any earlier record intact. False on failure, with the system's reason in error.
+bool WriteCalibration(const TCalibration& record, const std::string& folder = {}, std::string* error = nullptr);
 
 } // namespace scribo

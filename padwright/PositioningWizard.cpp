@@ -225,9 +225,10 @@ void PositioningWizard::RestartAtTypePage() {
 void PositioningWizard::ConfirmBtnClick() {
     Guard([this] {
         if (!screen_.ConfirmEnabled) return;
-        if (!WriteCalibration(record_, configFolder_)) {
+        std::string reason;
+        if (!WriteCalibration(record_, configFolder_, &reason)) {
             const std::string folder = configFolder_.empty() ? platform::ConfigFolder() : configFolder_;
-            throw Exception("定位结果无法保存到 " + folder);
+            throw Exception("定位结果无法保存到 " + folder + "：" + reason);
         }
         if (events.Close) events.Close();
     });

@@ -1,7 +1,6 @@
 #include "parlanto/PinyinKeyMap.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/RegularFile.h"
 
 namespace scribo {
 
@@ -15,11 +14,11 @@ void PinyinKeyMap::LoadBytes(std::string_view bytes) {
 }
 
 bool PinyinKeyMap::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    LoadBytes(bytes.str());
+    // 65,536 pairs of 16-bit codes at the most; a FIFO or a device must not hang or fill the program.
+    constexpr std::size_t kMaxBytes = 4 << 16;
+    const platform::FileRead file = platform::ReadRegularFile(path, kMaxBytes);
+    if (!file) return false;
+    LoadBytes(*file.contents);
     return true;
 }
 

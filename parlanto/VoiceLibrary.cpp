@@ -1,9 +1,11 @@
 #include "parlanto/VoiceLibrary.h"
 
+#include "parlanto/slib/VoiceBody.h"
+#include "platform/RegularFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace scribo {
@@ -30,11 +32,10 @@ bool Refuse(std::string* reason, std::string why) {
 
 bool ReadVoiceLibHeader(VoiceLibInfo& info, std::string* reason) {
     const std::string path = info.Path();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refuse(reason, path + ": cannot be opened");
-    char bytes[kVoiceLibHeaderSize];
-    in.read(bytes, sizeof bytes);
-    const auto got = static_cast<std::size_t>(in.gcount());
+    const platform::FileRead file = platform::ReadRegularFile(path, kMaxVoiceLibraryBytes);
+    if (!file) return Refuse(reason, path + ": " + file.problem);
+    const char* bytes = file.contents->data();
+    const std::size_t got = file.contents->size();
     if (got >= 8 && std::memcmp(bytes, kVoiceLibSignature, 8) != 0)
         return Refuse(reason, path + ": not a voice library (no \"vcsndlib\" signature)");
     if (got < kVoiceLibHeaderSize) return Refuse(reason, path + ": voice library header is truncated");

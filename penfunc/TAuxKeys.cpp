@@ -6,6 +6,7 @@
 #include "platform/AsciiText.h"
 #include "platform/IniText.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <algorithm>
@@ -21,17 +22,36 @@ std::string KeyFilePath(std::string path) {
     return platform::FindUserFile(TAuxKeys::kFileName).value_or(platform::ProgramFolder() + TAuxKeys::kFileName);
 }
 
+// UTF-16 (as an editor on another system may save it) has a zero byte in every ASCII character;
+// read as single bytes it would give no key at all, silently.
+bool LooksLikeUtf16(std::string_view text) {
+    return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF") || text.find('\0') != std::string_view::npos;
+}
+
+std::optional<platform::IniText> LoadKeyFile(const std::string& path, std::string& problem) {
+    const platform::FileRead file = platform::ReadRegularFile(path, platform::kMaxIniBytes);
+    if (!file) {
+        problem = EFileOpenError(path, file.problem).what();
+        return std::nullopt;
+    }
+    if (LooksLikeUtf16(*file.contents)) {
+        problem = EFileOpenError(path, "文件是 UTF-16 编码，请另存为 UTF-8 或 GBK").what();
+        return std::nullopt;
+    }
+    return platform::IniText::Parse(*file.contents);
+}
+
 } // namespace
 
 TAuxKeys::TAuxKeys(platform::VolumeMixer& mixer, platform::DesktopActions& desktop, std::string path)
     : Mixer_(mixer), Desktop_(desktop) {
     path = KeyFilePath(std::move(path));
-    const auto ini = platform::IniText::Load(path);
-    if (!ini) throw EFileOpenError(path);
     // Sections have never mattered in this file: a key counts wherever it stands, before the first
     // section too, and the first line of a name wins.
-    for (const platform::IniText::Entry& key : ini->Entries())
-        KeyList_.push_back({std::string(key.key), std::string(key.value), key.line});
+    if (const auto ini = LoadKeyFile(path, Problem_)) {
+        for (const platform::IniText::Entry& key : ini->Entries())
+            KeyList_.push_back({std::string(key.key), std::string(key.value), key.line});
+    }
     if (const auto* web = FindKey("WEB_ADDRESS"); web && !web->Value.empty()) WebAddress_ = web->Value;
 
     // Arms the three first-write flags; nothing reaches the mixer.

@@ -20,7 +20,9 @@ public:
     static constexpr const char* kDefaultWebAddress = "www.wikipedia.org";
 
     // Reads the key file at path; by default the user's own copy in the configuration folder,
-    // else the one shipped in the program folder. Throws EFileOpenError when there is none.
+    // else the one shipped in the program folder. A file that is missing, cannot be read, or is
+    // not text of single-byte lines (UTF-16) leaves the keys without actions and its reason in
+    // Problem(): the keys are a convenience, and handwriting goes on without them.
     // mixer and desktop must outlive the receiver.
     TAuxKeys(platform::VolumeMixer& mixer, platform::DesktopActions& desktop, std::string path = {});
 
@@ -29,6 +31,8 @@ public:
     void PutPoint(int X, int Y, int State) override;
 
     const std::string& WebAddress() const { return WebAddress_; }
+    // Why the key file could not be used (naming it), or empty.
+    const std::string& Problem() const { return Problem_; }
     TssVolumeController& Mixer() { return Mixer_; }
 
 private:
@@ -44,6 +48,7 @@ private:
 
     std::vector<KeyLine> KeyList_;
     std::string WebAddress_ = kDefaultWebAddress;
+    std::string Problem_;
     TssVolumeController Mixer_;
     platform::DesktopActions& Desktop_;
 };

@@ -16,8 +16,6 @@ public:
     virtual void StartCalculator() = 0;
     // Asks the system to power off; whether the request was accepted.
     virtual bool ShutDown() = 0;
-    // The program that opens web pages on this desktop, to be started without arguments.
-    virtual std::string FindBrowser() = 0;
 };
 
 } // namespace scribo::platform

@@ -1,9 +1,8 @@
 #include "platform/IniText.h"
 
-#include "platform/AsciiText.h"
+#include "platform/RegularFile.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/AsciiText.h"
 
 namespace scribo::platform {
 
@@ -58,9 +57,9 @@ IniText IniText::Parse(std::string_view text) {
 }
 
 std::optional<IniText> IniText::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const FileRead file = ReadRegularFile(path, kMaxIniBytes);
+    if (!file) return std::nullopt;
+    return Parse(*file.contents);
 }
 
 std::string IniText::Serialize() const {

@@ -1,11 +1,13 @@
 #include "platform/UserFolders.h"
 
+#include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -35,9 +37,33 @@ std::string ConfigFolder() {
     return "/tmp/scribo-config-" + std::to_string(::geteuid()) + "/";
 }
 
+// The shared temporary folder serves only while nobody else got there first: a folder that is not
+// ours alone would let its owner listen in our place.
+bool UsableAsOurs(const std::string& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+std::string PrivateFallback(const std::string& refused) {
+    const char* home = NonEmptyEnv("HOME");
+    const std::string folder = home ? WithSlash(home) + ".cache/scribo-run/" : refused;
+    // Told once per process: the folder is looked up often.
+    static std::once_flag told;
+    std::call_once(told, [&] {
+        LogError("platform", refused +
+                                 " is not a private folder of yours (someone else made it, or others may use it): "
+                                 "refused; voice, the one-copy guard and the tablet simulator use " +
+                                 folder + " instead. Set XDG_RUNTIME_DIR to avoid this.");
+    });
+    return folder;
+}
+
 std::string RuntimeFolder() {
     if (const char* runtime = NonEmptyEnv("XDG_RUNTIME_DIR")) return WithSlash(runtime) + "scribo/";
-    return "/tmp/scribo-" + std::to_string(::geteuid()) + "/";
+    const std::string shared =
+        WithSlash(std::filesystem::temp_directory_path().string()) + "scribo-" + std::to_string(::geteuid()) + "/";
+    return UsableAsOurs(shared) ? shared : PrivateFallback(shared);
 }
 
 bool EnsureFolder(const std::string& folder, std::string* error) {

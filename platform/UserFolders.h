@@ -11,7 +11,9 @@ namespace scribo::platform {
 std::string ConfigFolder();
 
 // Where runtime files live (single-instance lock, sockets): $XDG_RUNTIME_DIR/scribo/, or
-// /tmp/scribo-<uid>/ without a runtime folder. Always ends with '/'.
+// $TMPDIR/scribo-<uid>/ (/tmp by default) without a runtime folder; when someone else made that
+// one, or others may use it, ~/.cache/scribo-run/ instead (said once in the log). Always ends
+// with '/'.
 std::string RuntimeFolder();
 
 // Creates folder (and its parents) when missing. False with a reason in error on failure.

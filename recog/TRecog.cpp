@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFolders.h"
+#include "platform/RegularFile.h"
 #include "recog/TDeleteBuShou.h"
 #include "recog/TSpecialReplace.h"
 
@@ -18,17 +19,27 @@ namespace {
 // which the engine keeps for the terminating zero.
 constexpr std::size_t kMaxCandidateBytes = 2 * kCandidateWords - 1;
 
+// The shipped dictionary is about 2 MB; the engine reads it whole, so a FIFO would hang the start
+// and /dev/zero would fill the memory. Checked here, where the programs' POSIX helpers are at hand.
+constexpr std::size_t kMaxDictionaryBytes = 64 << 20;
+
+constexpr const char* kReinstall = "请重新安装 Scribo 以恢复这个文件。";
+
 } // namespace
 
 TRecog::TRecog(std::string folder) {
     if (folder.empty()) folder = platform::ProgramFolder();
-    loader_.LoadEngine(folder);
     const std::string dictionary = folder + kDictionaryName;
+    if (const auto problem = platform::RegularFileProblem(dictionary, kMaxDictionaryBytes))
+        Error("手写识别无法启动：无法读取识别字典 \"" + dictionary + "\"（" + *problem + "）。" + kReinstall, 0);
+    loader_.LoadEngine(folder);
+    if (!loader_.Loaded())
+        Error("手写识别无法启动：找不到识别引擎 \"" + folder + TEngineLoader::kLibraryName + "\"。" + kReinstall, 0);
     // The engine answers with a byte-sized flag; only the low byte counts.
-    if (!loader_.Loaded() || (loader_.Entry().HSStartCharRecogEngine(dictionary.c_str(), kStartFromFile) & 0xFF) == 0) {
+    if ((loader_.Entry().HSStartCharRecogEngine(dictionary.c_str(), kStartFromFile) & 0xFF) == 0) {
         platform::LogError("recog", "the engine did not start with " + dictionary);
         loader_.UnloadEngine();
-        Error("TRecog Init GLYPHEX Error", 0);
+        Error("手写识别无法启动：识别字典 \"" + dictionary + "\" 已损坏。" + kReinstall, 0);
     }
     userStore_ = std::make_unique<TUserStore>(loader_.Entry(), platform::ConfigFolder());
     AddFixMethod(std::make_unique<TDeleteBuShou>());

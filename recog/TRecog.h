@@ -25,7 +25,8 @@ public:
         GLYPHEX_RANGE_DIGITS | GLYPHEX_RANGE_SIMPLIFIED | GLYPHEX_RANGE_TRADITIONAL;
 
     // Loads the library and the dictionary from folder (the program folder by default). Throws
-    // EListError "TRecog Init GLYPHEX Error" when either is missing or the engine does not start.
+    // EListError when either is missing or the engine does not start, with a message for the user
+    // that names the file and what to do.
     explicit TRecog(std::string folder = {});
     TRecog(const TRecog&) = delete;
     TRecog& operator=(const TRecog&) = delete;

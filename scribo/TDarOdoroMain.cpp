@@ -7,6 +7,8 @@
 #include "platform/Exception.h"
 #include "platform/Log.h"
 
+#include <utility>
+
 namespace scribo {
 
 namespace {
@@ -36,7 +38,7 @@ TDarOdoroMain::TDarOdoroMain(platform::EventLoop& loop, TPadController& pad, TMa
     Root_->OnCommand = [this](int code) { HandleCommand(code); };
     pad_.OnPoint = [this](TPadController&, int x, int y, int state) { PadCom1PadEvent(x, y, state); };
     pad_.SetAttachHandler([this](TPadController&, bool value) { Guarded([&] { AttachedChanged(value); }); });
-    Calibration_ = ReadCalibration();
+    Calibration_ = ReadCalibration({}, &calibrationProblem_);
 }
 
 TDarOdoroMain::~TDarOdoroMain() {
@@ -100,6 +102,9 @@ void TDarOdoroMain::RunPositioning() {
     if (Busy_ || !Root_) return;
     Root_->Enabled = false;
     if (Calibration_.Missing) {
+        // A record that was there but is no use is named before the tool opens again, or the
+        // user would wonder why positioning is asked for once more.
+        if (!calibrationProblem_.empty()) host_.ShowError(std::exchange(calibrationProblem_, {}));
         Busy_ = true;
         host_.RunPositioningTool();
         Busy_ = false;

@@ -77,6 +77,7 @@ private:
     TMainFormHost host_;
     std::unique_ptr<TRootReceiver> Root_;
     TCalibration Calibration_;
+    std::string calibrationProblem_; // a record there but of no use, told before positioning again
     bool Attached_ = false;
     bool Busy_ = false;
     bool SelfCalibrated_ = false;

@@ -4,7 +4,6 @@
 #include "core/FunctionKeyTable.h"
 #include "platform/Gbk.h"
 #include "platform/Log.h"
-#include "platform/ProcessStart.h"
 #include "platform/VirtualKeys.h"
 
 namespace scribo {
@@ -73,6 +72,19 @@ TMainObj::TMainObj(TMainObjOutside outside) : outside_(std::move(outside)) {
 
     AuxKeys_ = std::make_unique<TAuxKeys>(outside_.Mixer, outside_.Desktop);
     BindToParent(*AuxKeys_, *this);
+    ReportMissingHelpers();
+}
+
+void TMainObj::ReportMissingHelpers() {
+    // Association and the auxiliary keys are helps: without their files handwriting works all
+    // the same, so the user is told once, in one message, what is off and which file is to blame.
+    std::string message;
+    for (const std::string& problem : Connector_->AssociationProblems()) message += "\n联想词已停用：" + problem;
+    if (!AuxKeys_->Problem().empty()) message += "\n辅助键已停用：" + AuxKeys_->Problem();
+    if (message.empty()) return;
+    message = "手写输入照常可用，但有文件无法读取：" + message;
+    platform::LogWarning("core", message);
+    if (outside_.ShowError) outside_.ShowError(message);
 }
 
 TMainObj::~TMainObj() {
@@ -217,13 +229,10 @@ void TMainObj::ExecuteFunctionKey(int Code) {
         Connector_->SetPenMode(ModeSwitch_->Mode());
         return;
     case FunctionKeySpecial::Signature: EnterSignature(); return;
-    case FunctionKeySpecial::WebBrowser: {
-        // A failure to start the browser or the mail program is not the user's concern here.
-        const std::string browser = outside_.Desktop.FindBrowser();
-        if (!browser.empty() && !platform::StartDetached(browser, {}))
-            platform::LogWarning("core", "cannot start the web browser " + browser);
-        return;
-    }
+    // The browser opens with the start page of the auxiliary keys: the desktop's own opener reads
+    // the browser's entry by its rules (wrappers such as env or flatpak included), which starting
+    // the first word of its Exec line did not.
+    case FunctionKeySpecial::WebBrowser: outside_.Desktop.OpenUrl("http://" + AuxKeys_->WebAddress()); return;
     case FunctionKeySpecial::Mail: outside_.Desktop.OpenUrl("mailto:"); return;
     case FunctionKeySpecial::None: return;
     }

@@ -84,6 +84,7 @@ private:
     void ToggleMode();
     void OpenUserStore();
     void Learn(const std::vector<std::int16_t>& Ink, const std::string& Character);
+    void ReportMissingHelpers();
 
     TMainObjOutside outside_;
     std::unique_ptr<TIMESend> Sender_;

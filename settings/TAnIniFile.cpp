@@ -1,6 +1,7 @@
 #include "settings/TAnIniFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 #include "settings/IniFileError.h"
 #include "settings/SettingText.h"
@@ -9,8 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 namespace scribo {
 
@@ -148,12 +148,12 @@ void CheckWritable(const std::string& section, const std::string& key, const std
     }
 }
 
+// The settings file is the user's to edit, so it may be anything: the message says which file and
+// what is wrong with it (no permission is not "no file").
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IniFileError("找不到路径,或 ini 文件不存在！");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    platform::FileRead file = platform::ReadRegularFile(path, platform::kMaxIniBytes);
+    if (!file) throw IniFileError(path + "：" + file.problem + "，读取失败！");
+    return std::move(*file.contents);
 }
 
 [[noreturn]] void NoFile() { throw IniFileError("找不到路径,或 ini 文件不存在！"); }
@@ -171,8 +171,8 @@ std::optional<std::string> TAnIniFile::ExistingPath() const {
     const std::string& name = function_.FileName();
     if (name.empty()) return std::nullopt;
     if (name.front() == '/') {
-        std::ifstream probe(name);
-        return probe ? std::optional<std::string>(name) : std::nullopt;
+        std::error_code ec;
+        return std::filesystem::is_regular_file(name, ec) ? std::optional<std::string>(name) : std::nullopt;
     }
     return platform::FindUserFile(name);
 }
@@ -199,9 +199,8 @@ void TAnIniFile::Execute() {
 std::string TAnIniFile::ReadIniFile(const std::string& section, const std::string& key, TAnIniSessionType type) {
     const std::string& name = function_.FileName();
     if (name.empty()) return {};
-    const auto path = ExistingPath();
-    if (!path) NoFile();
-    const platform::IniText ini = platform::IniText::Parse(ReadWhole(*path));
+    std::optional<platform::IniText> once;
+    const platform::IniText& ini = reading_ ? *reading_ : once.emplace(LoadForReading());
     if (!ini.HasSection(section)) throw IniFileError(name + " 中小节[" + section + "]内容不存在，读取失败！");
     return ReadAs(type, ini.Value(section, key));
 }
@@ -246,6 +245,30 @@ void TAnIniFile::WriteTogether(const std::function<void()>& writes) {
     const platform::IniText ini = std::move(*pending_);
     pending_.reset();
     Store(ini);
+}
+
+void TAnIniFile::ReadTogether(const std::function<void()>& reads) {
+    reading_ = LoadForReading();
+    try {
+        reads();
+    } catch (...) {
+        reading_.reset();
+        throw;
+    }
+    reading_.reset();
+}
+
+platform::IniText TAnIniFile::LoadForReading() const {
+    const auto path = ExistingPath();
+    if (!path) {
+        // Something that is no file (a folder, a FIFO, a device) stands where the file should be.
+        bool missing = true;
+        const std::string here = WritePath();
+        const auto problem = platform::RegularFileProblem(here, platform::kMaxIniBytes, &missing);
+        if (problem && !missing) throw IniFileError(here + "：" + *problem + "，读取失败！");
+        NoFile();
+    }
+    return platform::IniText::Parse(ReadWhole(*path));
 }
 
 platform::IniText TAnIniFile::LoadForWriting() const {

@@ -85,14 +85,18 @@ protected:
     // Runs writes against one copy of the file and stores it once at the end: a settings set is
     // saved whole or not at all. Nothing is stored when writes throws.
     void WriteTogether(const std::function<void()>& writes);
+    // Runs reads against one reading of the file: a set of keys costs one read, not one a key.
+    void ReadTogether(const std::function<void()>& reads);
 
 private:
+    platform::IniText LoadForReading() const;
     platform::IniText LoadForWriting() const;
     void Store(const platform::IniText& ini) const;
 
     IniFileName function_;
     ResultInfo result_;
     std::optional<platform::IniText> pending_;
+    std::optional<platform::IniText> reading_;
 };
 
 } // namespace scribo

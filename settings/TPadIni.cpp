@@ -162,16 +162,18 @@ void TPadIni::LoadSettings() {
     f.SetSessionType(TAnIniSessionType::An_String);
     std::size_t count = 0;
     const SettingKey* keys = Keys(count);
-    for (const SettingKey& key : std::span(keys, count)) {
-        f.SetSessionStr(key.section);
-        f.SetIdentStr(key.key);
-        Execute();
-        const std::string& text = SetResultInfo().OutResult;
-        if (!key.load(*this, text)) {
-            throw IniFileError(f.FileName() + " 中小节[" + key.section + "]的 " + key.key + "=" + text + " 不是有效的" +
-                               key.kind + "，读取失败！");
+    ReadTogether([&] {
+        for (const SettingKey& key : std::span(keys, count)) {
+            f.SetSessionStr(key.section);
+            f.SetIdentStr(key.key);
+            Execute();
+            const std::string& text = SetResultInfo().OutResult;
+            if (!key.load(*this, text)) {
+                throw IniFileError(f.FileName() + " 中小节[" + key.section + "]的 " + key.key + "=" + text +
+                                   " 不是有效的" + key.kind + "，读取失败！");
+            }
         }
-    }
+    });
 }
 
 void TPadIni::SaveSettings() {

@@ -32,8 +32,6 @@ struct FakeMixer : platform::VolumeMixer {
 // Records what the desktop was asked to do, one word an action.
 struct FakeDesktop : platform::DesktopActions {
     std::vector<std::string> Done;
-    // What FindBrowser answers; empty: no browser, so nothing is started.
-    std::string Browser = "browser";
 
     void OpenUrl(const std::string& url) override { Done.push_back("open " + url); }
     void StartCalculator() override { Done.push_back("calculator"); }
@@ -41,7 +39,6 @@ struct FakeDesktop : platform::DesktopActions {
         Done.push_back("power off");
         return true;
     }
-    std::string FindBrowser() override { return Browser; }
 };
 
 // Records pointer events as "buttons N", "move DX,DY" and "beep".

@@ -37,8 +37,6 @@ ScriboRig::ScriboRig(std::string folder, bool withoutSignature)
     // Everything the tree writes (settings, calibration record) stays in the rig's own folder.
     setenv("SCRIBO_CONFIG_HOME", config_.c_str(), 1);
     WriteCalibrationRecord();
-    // The web key must not start anything on the machine running the rig.
-    Desktop.Browser.clear();
 
     auto hid = std::make_unique<FakeHidController>();
     hid_ = hid.get();

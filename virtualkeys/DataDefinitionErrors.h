@@ -31,10 +31,12 @@ private:
     int line_;
 };
 
-// The data definition file cannot be opened.
+// A data file cannot be read: missing, unreadable, or not a regular file of a size that fits.
+// The message names the file and, when known, why.
 class EFileOpenError : public Exception {
 public:
-    explicit EFileOpenError(const std::string& path) : Exception("Cannot open file \"" + path + "\"") {}
+    explicit EFileOpenError(const std::string& path, const std::string& reason = {})
+        : Exception("无法读取文件 \"" + path + "\"" + (reason.empty() ? "" : "：" + reason)) {}
 };
 
 } // namespace scribo

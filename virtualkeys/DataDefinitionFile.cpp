@@ -1,16 +1,17 @@
 #include "virtualkeys/DataDefinitionFile.h"
 
 #include "virtualkeys/DataDefinitionErrors.h"
+#include "platform/RegularFile.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace scribo {
 
 namespace {
 
+// The shipped key file is a few kilobytes; a hand-made layout has no reason to reach a megabyte.
+constexpr std::size_t kMaxDataDefinitionBytes = 1 << 20;
 constexpr std::size_t kMinRegionLine = 9;
 constexpr std::size_t kMinReferenceLine = 18;
 constexpr int kRegionNumbers = 5;
@@ -57,9 +58,9 @@ int ConvertToken(std::string token, unsigned char keyChar, int lineNumber) {
 } // namespace
 
 std::vector<std::string> ReadDataDefinitionLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFileOpenError(path);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const platform::FileRead file = platform::ReadRegularFile(path, kMaxDataDefinitionBytes);
+    if (!file) throw EFileOpenError(path, file.problem);
+    const std::string& content = *file.contents;
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < content.size()) {

@@ -2,11 +2,12 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/IniText.h"
+#include "platform/Log.h"
+#include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 namespace scribo {
 
@@ -25,9 +26,12 @@ std::optional<int> Number(const platform::IniText& ini, const char* key) {
     return value;
 }
 
+// Whatever is there may be a folder, a FIFO or a link to a device (dotfile setups, accidents):
+// anything but a regular file of settings size reads as no placement.
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    platform::FileRead file = platform::ReadRegularFile(path, platform::kMaxIniBytes);
+    if (!file && !file.missing) platform::LogWarning("writingpad", path + ": " + file.problem);
+    return file ? std::move(*file.contents) : std::string();
 }
 } // namespace
 

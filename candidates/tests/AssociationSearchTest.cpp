@@ -1,7 +1,6 @@
 #include "candidates/AssociationFile.h"
 #include "candidates/TCizuSearch.h"
 #include "candidates/TPhraseSearch.h"
-#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/ProgramFolder.h"
 
 #include "AssociationFixture.h"
@@ -92,16 +91,14 @@ TEST_F(AssociationSearch, MalformedLinesAreSkippedSoTheNextLineOfTheKeyCounts) {
     EXPECT_EQ(Phrases(ta), std::vector<std::string>{"他家"});
 }
 
-TEST_F(AssociationSearch, MissingFileNamesItsPath) {
+// Association is a help: without its file the search finds nothing and says which file and why.
+TEST_F(AssociationSearch, AMissingFileLeavesTheSearchEmptyAndNamesItsPath) {
     std::filesystem::remove(folder_.Folder() + "Phrase1.phr");
-    try {
-        TPhraseSearch search(folder_.Folder());
-        FAIL() << "no error";
-    } catch (const EFileOpenError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot open file"), std::string::npos);
-        EXPECT_NE(std::string(e.what()).find(folder_.Folder() + "Phrase1.phr"), std::string::npos);
-    }
-    EXPECT_NO_THROW(TCizuSearch{folder_.Folder()});
+    TPhraseSearch search(folder_.Folder());
+    EXPECT_NE(search.Problem().find(folder_.Folder() + "Phrase1.phr"), std::string::npos) << search.Problem();
+    EXPECT_NE(search.Problem().find("不存在"), std::string::npos) << search.Problem();
+    EXPECT_TRUE(search.Search("\xCB\xFB").empty());
+    EXPECT_EQ(TCizuSearch{folder_.Folder()}.Problem(), "");
 }
 
 } // namespace

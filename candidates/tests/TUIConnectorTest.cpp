@@ -1,6 +1,5 @@
 #include "candidates/TUIConnector.h"
 #include "core/CommandCodes.h"
-#include "virtualkeys/DataDefinitionErrors.h"
 #include "platform/fake/ManualClock.h"
 
 #include "AssociationFixture.h"
@@ -360,9 +359,11 @@ TEST_F(Coordinator, OnlyRealCorrectionsOfOneCharacterTeach) {
     }
 }
 
-TEST_F(Coordinator, MissingDictionaryMeansNoCoordinator) {
+TEST_F(Coordinator, AMissingAssociationFileIsNamedInsteadOfStoppingTheCoordinator) {
     std::filesystem::remove(folder_.Folder() + "CiZu.dat");
-    EXPECT_THROW(TUIConnector(clock_, windows_, folder_.Folder()), EFileOpenError);
+    TUIConnector connector(clock_, windows_, folder_.Folder());
+    ASSERT_EQ(connector.AssociationProblems().size(), 1u);
+    EXPECT_NE(connector.AssociationProblems()[0].find(folder_.Folder() + "CiZu.dat"), std::string::npos);
 }
 
 } // namespace

@@ -271,7 +271,7 @@ TEST_F(PositioningWizardTest, AMissingKeyFileIsShownAndLocatingDoesNotStart) {
     FakeHidDevice& tablet = Plug(kPad_8f2_6370);
     wizard_->TypeSelectBtnClick();
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("Cannot open file"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("无法读取文件"), std::string::npos) << errors_[0];
     Hold(tablet, kLowerLeftDot, 50);
     EXPECT_EQ(wizard_->Phase(), 1);
 }
@@ -285,6 +285,8 @@ TEST_F(PositioningWizardTest, ARecordThatCannotBeWrittenKeepsTheWindowOpen) {
     wizard_->ConfirmBtnClick();
     EXPECT_EQ(closed_, 0);
     ASSERT_EQ(errors_.size(), 1u);
+    // The system's reason, not only that it failed.
+    EXPECT_NE(errors_[0].find("cannot create"), std::string::npos) << errors_[0];
     std::filesystem::remove(ConfigFolder().substr(0, ConfigFolder().size() - 1));
     std::filesystem::create_directory(ConfigFolder());
 }

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
     const auto voices = ScanVoiceLibraries(programFolder);
     VoiceSettings settings;
-    settings.Load(VoiceSettings::DefaultPath());
+    const std::string settingsDamage = settings.Load(VoiceSettings::DefaultPath());
     // Other programs find the panel by its caption. Only one panel per user: when the caption is
     // already listened to, that panel is the one Scribo talks to and this one ends at once.
     platform::messagechannel::MessageWindow window;
@@ -85,6 +85,11 @@ int main(int argc, char** argv) {
             if (taken) return 0;
             platform::LogWarning("parlanto", "no messages from other programs: " + error);
         }
+    }
+
+    if (!settingsDamage.empty()) {
+        platform::LogWarning("parlanto", settingsDamage);
+        QMessageBox::warning(nullptr, QStringLiteral("Parlanto"), QString::fromStdString(settingsDamage));
     }
 
     auto chosen = ChooseVoice(settings, programFolder, voices);
@@ -117,7 +122,9 @@ int main(int argc, char** argv) {
     };
     panel.ShowSettings = [&](int page) {
         CSettingsSheet sheet(settings, current, programFolder, page, &panel);
-        if (sheet.exec() == QDialog::Accepted) panel.SetPanelType(settings.WindowType);
+        if (sheet.exec() != QDialog::Accepted) return;
+        panel.SetPanelType(settings.WindowType);
+        settings.KeepFile = false; // the user's own settings now replace the damaged file
     };
     platform::X11ActiveWindow activeWindow;
     if (activeWindow.Open()) {
@@ -152,7 +159,7 @@ int main(int argc, char** argv) {
         panel.hide();
         thread->Quit();
         speech.Unload();
-        if (settings.ExitSave) {
+        if (settings.ExitSave && !settings.KeepFile) {
             std::string error;
             if (!settings.Save(VoiceSettings::DefaultPath(), &error))
                 platform::LogError("parlanto", "settings not saved: " + error);

@@ -8,13 +8,14 @@
 
 #include "parlanto/PinyinRules.h"
 #include "parlanto/slib/EspeakVoice.h"
+#include "parlanto/slib/VoiceBody.h"
 #include "platform/Gbk.h"
+#include "platform/RegularFile.h"
 
 #include <QMessageBox>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,18 +86,16 @@ std::vector<std::string> SplitSymbols(const char* symbols) {
     return out;
 }
 
+// Opened as a regular file of voice-library size only: a FIFO or a device in the voice folder
+// must neither hang the voice program nor fill its memory.
 bool ReadBody(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(24);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string key;
-        words >> key;
-        if (key == "voice") words >> g_lib.voiceName;
-        if (key == "syllables")
-            for (std::string s; words >> s;) g_lib.syllables.push_back(s);
-    }
-    return !g_lib.voiceName.empty();
+    const scribo::platform::FileRead file = scribo::platform::ReadRegularFile(path, scribo::kMaxVoiceLibraryBytes);
+    if (!file) return false;
+    auto body = scribo::ParseVoiceBody(*file.contents);
+    if (!body) return false;
+    g_lib.voiceName = std::move(body->voiceName);
+    g_lib.syllables = std::move(body->syllables);
+    return true;
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace scribo {
 
@@ -46,6 +51,64 @@ TEST(VoiceSettings, SavedValuesComeBackAndBadValuesKeepTheDefault) {
     EXPECT_EQ(bad.RemindSpeed, 40);
     EXPECT_EQ(bad.RemindWarning, 0);
     std::remove(path.c_str());
+}
+
+// A settings file that is not ours to read (another program's bytes, a special file, a voice
+// outside the voice folders) is named to the user and kept as it is: the program runs on the
+// defaults, and the exit does not write over the file.
+TEST(VoiceSettings, ADamagedFileIsNamedAndKept) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("parlanto-damaged-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = folder / "Parlanto.ini";
+    VoiceSettings good;
+    ASSERT_TRUE(good.Save(path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const auto write = [&](const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    const struct {
+        const char* damage;
+        std::function<void()> make;
+    } cases[] = {
+        {"UTF-16", [&] { std::ofstream(path, std::ios::binary) << std::string("\xFF\xFE[\0W\0", 6); }},
+        {"cut short", [&] { write(whole.substr(0, whole.find("Speed") + 3)); }},
+        {"random", [&] { std::ofstream(path, std::ios::binary) << "\x8F\x01\xC3\x28[\xFF=\n\x7F"; }},
+        {"a number that is none", [&] { write(replaced("Speed=40", "Speed=fast")); }},
+        {"a voice folder outside", [&] { write(replaced("Path=\n", "Path=../../lib/\n")); }},
+        {"an absolute voice folder", [&] { write(replaced("Path=\n", "Path=/tmp/x/\n")); }},
+        {"a voice file elsewhere", [&] { write(replaced("Name=male1-11.dat", "Name=../x.dat")); }},
+        {"over-large", [&] { fs::resize_file(path, 100 << 20); }},
+        {"a folder", [&] { fs::create_directory(path); }},
+        {"a FIFO", [&] { ::mkfifo(path.c_str(), 0600); }},
+        {"/dev/zero", [&] { fs::create_symlink("/dev/zero", path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        fs::remove_all(path);
+        std::ofstream(path, std::ios::binary) << whole;
+        if (std::string_view(c.damage) != "over-large") fs::remove(path);
+        c.make();
+        VoiceSettings s;
+        const std::string message = s.Load(path);
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_TRUE(s.KeepFile);
+        EXPECT_EQ(s.SoundPath, "") << "no voice from outside the voice folders";
+    }
+    fs::remove_all(path);
+    VoiceSettings missing;
+    EXPECT_EQ(missing.Load(path), "");
+    EXPECT_FALSE(missing.KeepFile);
+    VoiceSettings whole_;
+    std::ofstream(path, std::ios::binary) << whole;
+    EXPECT_EQ(whole_.Load(path), "");
+    EXPECT_FALSE(whole_.KeepFile);
+    fs::remove_all(folder);
 }
 
 // The settings file is read by the rules all our INI files share (platform/IniText.h). Where

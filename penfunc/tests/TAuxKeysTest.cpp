@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -131,8 +132,37 @@ TEST_F(AuxKeys, ReadsTheKeyFileByTheSharedIniRules) {
     }
 }
 
-TEST_F(AuxKeys, AMissingKeyFileCannotBeOpened) {
-    EXPECT_THROW(TAuxKeys(mixer, desktop, folder.Folder() + "Aux_Key.ini"), EFileOpenError);
+TEST_F(AuxKeys, AKeyFileThatCannotBeUsedLeavesTheKeysIdleAndSaysWhy) {
+    const std::string path = folder.Folder() + "Aux_Key.ini";
+    const struct {
+        std::string bytes; // none: the file is missing
+        const char* why;
+    } cases[] = {
+        {"", "文件不存在"},
+        {std::string("\xFF\xFE"
+                     "A\0"
+                     "2\0"
+                     "5\0"
+                     "6\0"
+                     "=\0"
+                     "4\0"
+                     "5\0"
+                     "1\0",
+                     18),
+         "UTF-16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(path);
+        if (!c.bytes.empty()) folder.Write("Aux_Key.ini", c.bytes);
+        TAuxKeys keys(mixer, desktop, path);
+        EXPECT_NE(keys.Problem().find(path), std::string::npos);
+        EXPECT_NE(keys.Problem().find(c.why), std::string::npos);
+        keys.OnCommand = [&](int code) { raised.push_back(code); };
+        raised.clear();
+        keys.PutPoint(0, 0, 256);
+        EXPECT_TRUE(raised.empty());
+    }
 }
 
 TEST(AuxKeyFile, TheShippedFileGivesEveryKeyPressAnActionAndReadsCleanly) {

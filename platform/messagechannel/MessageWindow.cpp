@@ -78,6 +78,7 @@ bool MessageWindow::Listen(const std::string& caption, std::string* error, bool*
     }
     poller_ = poller;
     listener_ = listener;
+    spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     lock_ = lock;
     socketPath_ = path;
     lockPath_ = lockPath;
@@ -93,6 +94,8 @@ void MessageWindow::Close() {
     }
     if (poller_ >= 0) ::close(poller_);
     poller_ = -1;
+    if (spare_ >= 0) ::close(spare_);
+    spare_ = -1;
     if (lock_ >= 0) {
         // Removed while still held, so a window starting now cannot lock a file we are about to
         // delete; it creates a fresh one.
@@ -107,8 +110,11 @@ std::vector<PostedMessage> MessageWindow::ReadMessages() {
     if (listener_ < 0) return messages;
     AcceptSenders();
     std::vector<int> gone;
-    for (auto& [fd, pending] : senders_)
-        if (!ReadFrom(fd, pending, messages)) gone.push_back(fd);
+    for (auto& [fd, sender] : senders_) {
+        const std::size_t before = messages.size();
+        if (!ReadFrom(fd, sender.pending, messages)) gone.push_back(fd);
+        if (messages.size() != before) sender.lastHeard = std::chrono::steady_clock::now();
+    }
     for (int fd : gone) DropSender(fd);
     return messages;
 }
@@ -118,10 +124,19 @@ void MessageWindow::AcceptSenders() {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            // Out of descriptors, the listener would stay readable and the loop spin on it.
+            if ((errno == EMFILE || errno == ENFILE) && spare_ >= 0) {
+                TurnAwayOne();
+                continue;
+            }
             return;
         }
         if (!PeerIsSameUser(fd)) {
             LogWarning(kLog, "refused a connection from another user");
+            ::close(fd);
+            continue;
+        }
+        if (!MakeRoom()) {
             ::close(fd);
             continue;
         }
@@ -132,7 +147,31 @@ void MessageWindow::AcceptSenders() {
             ::close(fd);
             continue;
         }
-        senders_.emplace(fd, std::string{});
+        senders_.emplace(fd, Sender{{}, std::chrono::steady_clock::now()});
+    }
+}
+
+bool MessageWindow::MakeRoom() {
+    if (senders_.size() < kMaxSenders) return true;
+    auto quietest = senders_.begin();
+    for (auto it = senders_.begin(); it != senders_.end(); ++it)
+        if (it->second.lastHeard < quietest->second.lastHeard) quietest = it;
+    if (std::chrono::steady_clock::now() - quietest->second.lastHeard < std::chrono::seconds(kIdleSeconds)) {
+        LogDebug(kLog, "window full: a sender turned away");
+        return false;
+    }
+    DropSender(quietest->first);
+    return true;
+}
+
+void MessageWindow::TurnAwayOne() {
+    ::close(spare_);
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    spare_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // Not even with the spare: nothing more to do now.
+        if (spare_ < 0) LogWarning(kLog, "out of descriptors: no longer turning senders away");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/PostedMessage.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,10 +20,17 @@ namespace scribo::platform::messagechannel {
 //         for (const PostedMessage& m : window.ReadMessages()) Handle(m);
 //     });
 //
-// Any number of senders may be connected at once; each sender's messages come out whole and in
-// the order it posted them. Connections from processes of other users are refused.
+// Up to kMaxSenders senders may be connected at once; each sender's messages come out whole and in
+// the order it posted them. Connections from processes of other users are refused. When the window
+// is full, a newcomer takes the place of the sender that has been silent longest, if that one has
+// been silent for kIdleSeconds, and is turned away otherwise; when the process runs out of
+// descriptors, pending connections are turned away. Either way the window never spins on a
+// listener it cannot serve.
 class MessageWindow {
 public:
+    static constexpr std::size_t kMaxSenders = 64;
+    static constexpr int kIdleSeconds = 10;
+
     MessageWindow();
     ~MessageWindow();
     MessageWindow(const MessageWindow&) = delete;
@@ -52,13 +60,20 @@ private:
     void AcceptSenders();
     bool ReadFrom(int fd, std::string& pending, std::vector<PostedMessage>& out);
     void DropSender(int fd);
+    bool MakeRoom();
+    void TurnAwayOne();
 
     int poller_ = -1;
     int listener_ = -1;
     int lock_ = -1;
     std::string socketPath_;
     std::string lockPath_;
-    std::map<int, std::string> senders_; // descriptor -> bytes of an incomplete record
+    struct Sender {
+        std::string pending; // bytes of an incomplete record
+        std::chrono::steady_clock::time_point lastHeard;
+    };
+    std::map<int, Sender> senders_; // by descriptor
+    int spare_ = -1;                // given up to accept and close a connection when out of descriptors
 };
 
 } // namespace scribo::platform::messagechannel

@@ -19,7 +19,6 @@ public:
     void StartCalculator() override;
     bool ShutDown() override;
     // The program of the default browser's desktop entry; empty when there is none.
-    std::string FindBrowser() override;
 };
 
 } // namespace scribo::platform::qt

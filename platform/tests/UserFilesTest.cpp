@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace scribo::platform {
 namespace {
@@ -61,6 +64,59 @@ TEST_F(UserFiles, FailedWriteKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(FileCount(), 1u);
 
     EXPECT_FALSE(WriteFileAtomically(Path("no/such/folder/a.ini"), "x", &error));
+}
+
+// Dotfile setups keep the settings elsewhere and link them in: the save goes to the file the link
+// points to, keeps its mode, and the link stays. A link to anything but a regular file is not
+// followed: the save replaces the link.
+TEST_F(UserFiles, SavingThroughALinkWritesTheTargetAndKeepsItsMode) {
+    fs::create_directories(dir_ / "dotfiles");
+    ASSERT_TRUE(WriteFileAtomically(Path("dotfiles/a.ini"), "old\n"));
+    fs::permissions(Path("dotfiles/a.ini"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("dotfiles/a.ini", Path("a.ini"));
+    ASSERT_TRUE(WriteFileAtomically(Path("a.ini"), "new\n"));
+    EXPECT_TRUE(fs::is_symlink(Path("a.ini")));
+    EXPECT_EQ(Read(Path("dotfiles/a.ini")), "new\n");
+    EXPECT_EQ(fs::status(Path("dotfiles/a.ini")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_symlink("/dev/null", Path("b.ini"));
+    ASSERT_TRUE(WriteFileAtomically(Path("b.ini"), "mine\n"));
+    EXPECT_FALSE(fs::is_symlink(Path("b.ini")));
+    EXPECT_EQ(Read(Path("b.ini")), "mine\n");
+}
+
+TEST_F(UserFiles, StaleTemporaryFilesOfOurOwnAreRemoved) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"a.ini.Ab12Cd", "a.ini.Zz9Yy8", "other.txt.Ab12Cd", "a.ini.Ab12", "a.ini"}) {
+        std::ofstream(Path(name)) << "x";
+        fs::last_write_time(Path(name), old);
+    }
+    std::ofstream(Path("a.ini.Fresh1")) << "a save under way";
+    RemoveStaleTemporaryFiles(dir_.string() + "/", {"a.ini"});
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.ini", "a.ini.Ab12", "a.ini.Fresh1", "other.txt.Ab12Cd"}));
+}
+
+// Without XDG_RUNTIME_DIR, another user may make our shared folder first, open to all: it is
+// refused, and a private folder in the home takes its place.
+TEST_F(UserFiles, ASquattedRuntimeFolderIsRefusedForAPrivateOne) {
+    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = savedRuntime ? savedRuntime : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", dir_.c_str(), 1);
+    setenv("HOME", Path("home").c_str(), 1);
+    const std::string shared = Path("scribo-" + std::to_string(::geteuid())) + "/";
+    EXPECT_EQ(RuntimeFolder(), shared) << "nobody there yet";
+    ASSERT_TRUE(EnsurePrivateFolder(shared));
+    EXPECT_EQ(RuntimeFolder(), shared) << "our own";
+    fs::permissions(shared, fs::perms::all);
+    EXPECT_EQ(RuntimeFolder(), Path("home") + "/.cache/scribo-run/");
+    EXPECT_TRUE(EnsurePrivateFolder(RuntimeFolder()));
+    unsetenv("TMPDIR");
+    if (savedRuntime) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
 }
 
 TEST_F(UserFiles, ConfigFolderFollowsTheEnvironment) {

@@ -16,6 +16,7 @@ constexpr std::string_view kLog = "virtualhid";
 constexpr auto kReplyTimeout = std::chrono::milliseconds(1000);
 constexpr auto kReconnectInterval = std::chrono::milliseconds(250);
 constexpr int kPollMs = 250;
+constexpr auto kRepeatLogAfter = std::chrono::minutes(1);
 } // namespace
 
 class VirtualHidDeviceController::Device : public HidDevice {
@@ -95,11 +96,12 @@ std::optional<std::vector<std::uint8_t>> VirtualHidDeviceController::Request(Mes
     std::unique_lock lock(mutex_);
     if (fd_ < 0) return std::nullopt;
     const std::uint32_t sequence = ++nextSequence_;
-    if (!SendMessage(fd_, {type, device, sequence, std::move(payload)})) return std::nullopt;
-    if (!changed_.wait_for(lock, kReplyTimeout, [&] { return replies_.count(sequence) || fd_ < 0; }))
-        return std::nullopt;
+    awaited_.insert(sequence);
+    const bool answered = SendMessage(fd_, {type, device, sequence, std::move(payload)}) &&
+                          changed_.wait_for(lock, kReplyTimeout, [&] { return replies_.count(sequence) || fd_ < 0; });
+    awaited_.erase(sequence);
     const auto it = replies_.find(sequence);
-    if (it == replies_.end()) return std::nullopt;
+    if (!answered || it == replies_.end()) return std::nullopt;
     Message reply = std::move(it->second);
     replies_.erase(it);
     if (reply.payload.empty() || reply.payload[0] != 1) return std::nullopt;
@@ -117,7 +119,12 @@ int VirtualHidDeviceController::Connect() {
     const int fd = ConnectUnixSocket(socketPath_, SOCK_SEQPACKET | SOCK_CLOEXEC);
     if (fd < 0) return -1;
     if (!PeerIsSameUser(fd)) {
-        LogError(kLog, "refusing tablet simulator at " + socketPath_ + ": it runs as another user");
+        // Tried again every quarter second: the log hears of it once a minute.
+        const auto now = std::chrono::steady_clock::now();
+        if (lastRefusalTold_ == std::chrono::steady_clock::time_point{} || now - lastRefusalTold_ >= kRepeatLogAfter) {
+            LogError(kLog, "refusing tablet simulator at " + socketPath_ + ": it runs as another user");
+            lastRefusalTold_ = now;
+        }
         ::close(fd);
         return -1;
     }
@@ -170,7 +177,10 @@ void VirtualHidDeviceController::ReadUntilClosed(int fd) {
         if (closed) return;
         if (!message) continue;
         if (message->type == MessageType::Reply) {
+            // Only a reply someone waits for is kept: replies nobody asked for (or too late) would
+            // pile up for as long as the simulator sends them.
             std::lock_guard lock(mutex_);
+            if (!awaited_.count(message->sequence)) continue;
             replies_[message->sequence] = std::move(*message);
             changed_.notify_all();
         } else {

@@ -5,8 +5,10 @@
 #include "platform/virtualhid/VirtualHidProtocol.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +63,8 @@ private:
     int fd_ = -1;
     bool stopping_ = false;
     std::uint32_t nextSequence_ = 0;
+    std::chrono::steady_clock::time_point lastRefusalTold_{}; // reader thread only
+    std::set<std::uint32_t> awaited_;                         // sequences of the requests waiting for their reply
     std::map<std::uint32_t, Message> replies_;
     std::thread reader_;
 };

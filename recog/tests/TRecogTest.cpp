@@ -53,25 +53,27 @@ TEST(Recog, StartsTheEngineWithTheDictionaryOfItsFolderAndEndsIt) {
 }
 
 TEST(Recog, FailsToStartWithoutLibraryOrDictionary) {
-    auto expectInitError = [](const std::string& folder) {
+    // The message names the file that is missing or damaged and tells the user what to do.
+    auto expectInitError = [](const std::string& folder, const std::string& file) {
         try {
             TRecog recog(folder);
             ADD_FAILURE() << "the engine started";
         } catch (const EListError& e) {
-            EXPECT_STREQ(e.what(), "TRecog Init GLYPHEX Error");
+            EXPECT_NE(std::string(e.what()).find(folder + file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("重新安装"), std::string::npos) << e.what();
         }
     };
     StubEngineFolder noLibrary(StubEngineFolder::Dictionary::Present, false);
-    expectInitError(noLibrary.Folder());
+    expectInitError(noLibrary.Folder(), "libglyphex.so");
 
     StubEngineFolder noDictionary(StubEngineFolder::Dictionary::Missing);
-    expectInitError(noDictionary.Folder());
-    EXPECT_EQ(noDictionary.Ends(), 0);
+    expectInitError(noDictionary.Folder(), "PC_HSDic.dat");
+    EXPECT_EQ(noDictionary.Starts(), 0) << "the engine is never handed a file that cannot be read";
 
     // The engine's answer is a byte-sized flag: bits above the low byte mean nothing.
     StubEngineFolder highBitsOnly;
     highBitsOnly.SetStartResult(0x100);
-    expectInitError(highBitsOnly.Folder());
+    expectInitError(highBitsOnly.Folder(), "PC_HSDic.dat");
 }
 
 class Recognize : public ::testing::Test {

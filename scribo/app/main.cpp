@@ -6,15 +6,21 @@
 #include "scribo/app/PositioningTool.h"
 #include "scribo/app/ScriboTray.h"
 #include "scribo/app/SecondStart.h"
+#include "pad/Calibration.h"
 #include "pad/PadController.h"
+#include "parlanto/VoiceSettings.h"
+#include "platform/AtomicFile.h"
 #include "platform/EventGuard.h"
 #include "platform/HidDeviceControllerFactory.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserFolders.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qtapp/GuardedApplication.h"
 #include "platform/qtapp/TerminationSignals.h"
+#include "settings/TPadIni.h"
+#include "writingpad/PadPlacement.h"
 #include "writingpad/WritingPad.h"
 
 #include <QTimer>
@@ -78,6 +84,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     terminations.QuitOn([] { QCoreApplication::quit(); });
+    // Saves cut short (a crash, a kill, a power cut) leave their temporary files behind.
+    platform::RemoveStaleTemporaryFiles(platform::ConfigFolder(), {TPadIni::kFileName, kCalibrationFileName,
+                                                                   kPadPlacementFile, VoiceSettings::kFileName});
 
     // Shown first and kept above: the windows made while it stands paint beneath it.
     auto splash = options.splash ? app::ShowSplash() : nullptr;

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace scribo {
@@ -76,7 +78,11 @@ protected:
         host.Close = [this] { journal_.push_back("close"); };
         form_ = std::make_unique<TDarOdoroMain>(clock_, *pad_, std::move(host));
     }
-    void WriteRecord() { std::ofstream(config_ / kCalibrationFileName) << kRecord; }
+    // As the tool does, replacing whatever stood there (writing into a FIFO would wait for ever).
+    void WriteRecord() {
+        fs::remove(config_ / kCalibrationFileName);
+        std::ofstream(config_ / kCalibrationFileName) << kRecord;
+    }
     FakeHidDevice& PlugFef3() { return hid_->Plug(std::make_unique<FakeHidDevice>(0x04B4, 0xFEF3)); }
     FakeHidDevice& Plug6370WithArea() {
         auto device = std::make_unique<FakeHidDevice>(0x08F2, 0x6370);
@@ -109,6 +115,32 @@ TEST_F(MainForm, TabletWithoutRecordRunsThePositioningToolThenEnablesInput) {
     EXPECT_TRUE(form_->Root()->Enabled);
     EXPECT_FALSE(form_->StarTimer().IsActive());
     EXPECT_EQ(form_->Calibration().Left, 200);
+}
+
+// A garbled record the user had is named before the tool opens again; a FIFO where it should be
+// (not a record at all) never hangs the start.
+TEST_F(MainForm, ARecordOfNoUseIsNamedBeforeThePositioningToolOpens) {
+    const struct {
+        std::function<void(const fs::path&)> damage;
+        bool told;
+    } cases[] = {
+        {[](const fs::path& path) { std::ofstream(path) << "[Calibration]\nLeft=zwei\n"; }, true},
+        {[](const fs::path& path) { ::mkfifo(path.c_str(), 0600); }, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(config_ / kCalibrationFileName);
+        c.damage(config_ / kCalibrationFileName);
+        Create();
+        PlugFef3();
+        Take();
+        clock_.Advance(300);
+        const Journal journal = Take();
+        ASSERT_GE(journal.size(), 2u);
+        const std::string told = "error 手写板定位记录 \"" + (config_ / kCalibrationFileName).string();
+        EXPECT_EQ(journal[0].starts_with(told), c.told) << journal[0];
+        EXPECT_EQ(journal[c.told ? 1 : 0], "positioning");
+        form_.reset();
+    }
 }
 
 // Leaving the positioning tool never ends the program. A tablet that needs the record waits for

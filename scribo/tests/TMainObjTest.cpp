@@ -243,6 +243,14 @@ TEST_F(MainObj, TabletKeysStepBackAndSwitchTheCandidate) {
     EXPECT_NE(lines.back(), "type 木口");
 }
 
+// The web key asks the desktop's opener for the start page: the browser's desktop entry may start
+// it through a wrapper (env, flatpak) that only the opener reads right.
+TEST_F(MainObj, TheWebKeyOpensTheStartPageThroughTheDesktop) {
+    rig_.Desktop.Done.clear();
+    rig_.Root()->PutCommand(cmFnWeb);
+    EXPECT_EQ(rig_.Desktop.Done, (std::vector<std::string>{"open http://zh.wikipedia.org"}));
+}
+
 TEST_F(MainObj, SwitchKeyTurnsThePenIntoAMouseAndBack) {
     rig_.TapKeys(0x04);
     EXPECT_EQ(rig_.Root()->ModeSwitch().Mode(), TMainReceiver::kMouse);

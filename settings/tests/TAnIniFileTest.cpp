@@ -27,6 +27,25 @@ protected:
     TAnIniFile ini_;
 };
 
+// A file that is there but cannot be read is named with the reason, not taken for a missing one.
+TEST_F(AnIniFile, AFileThatCannotBeReadIsNamedWithTheReason) {
+    using S = TAnIniSessionType;
+    Write(Config("a.ini"), "[s]\nk=1\n");
+    std::filesystem::resize_file(Config("a.ini"), std::uintmax_t{1} << 31);
+    const std::string error = ErrorOf([&] { ini_.ReadIniFile("s", "k", S::An_String); });
+    EXPECT_NE(error.find(Config("a.ini")), std::string::npos) << error;
+    EXPECT_NE(error.find("过大"), std::string::npos) << error;
+    std::filesystem::remove(Config("a.ini"));
+    std::filesystem::create_directory(Config("a.ini"));
+    EXPECT_NE(ErrorOf([&] { ini_.ReadIniFile("s", "k", S::An_String); }).find(Config("a.ini") + "：这是一个文件夹"),
+              std::string::npos);
+    std::filesystem::remove(Config("a.ini"));
+    if (::geteuid() == 0) return; // permissions do not stop root
+    Write(Config("a.ini"), "[s]\nk=1\n");
+    std::filesystem::permissions(Config("a.ini"), std::filesystem::perms::none);
+    EXPECT_NE(ErrorOf([&] { ini_.ReadIniFile("s", "k", S::An_String); }).find("permission denied"), std::string::npos);
+}
+
 TEST_F(AnIniFile, ReadAndDeleteSayWhatIsMissing) {
     using S = TAnIniSessionType;
     EXPECT_EQ(ErrorOf([&] { ini_.ReadIniFile("s", "k", S::An_String); }), "找不到路径,或 ini 文件不存在！");

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace scribo {
@@ -297,6 +298,28 @@ TEST(WritingPadPlacement, AnUnusablePlacementGivesTheDefault) {
         auto window = CreateWritingPad().Window;
         EXPECT_EQ(window->size(), QSize(WritingPadWindow::kDefaultSide, WritingPadWindow::kDefaultSide)) << text;
         EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(window->geometry())) << text;
+    }
+}
+
+// A FIFO would hang the start, /dev/zero would fill the memory; a folder cannot be read or
+// replaced. Each reads as no placement, and the mouse-only user still gets the pad.
+TEST(WritingPadPlacement, ASpecialFileInItsPlaceGivesThePadAtItsDefault) {
+    const std::function<void(const std::string&)> damages[] = {
+        [](const std::string& path) { std::filesystem::create_directory(path); },
+        [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
+        [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+        [](const std::string& path) {
+            std::ofstream(path) << "[WritingPad]\nLeft=10\nTop=10\nWidth=300\nHeight=300\n";
+            std::filesystem::resize_file(path, std::uintmax_t{1} << 31);
+        },
+    };
+    for (const auto& damage : damages) {
+        ConfigFolder config;
+        damage(config.File(kPadPlacementFile));
+        auto window = CreateWritingPad().Window;
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->size(), QSize(WritingPadWindow::kDefaultSide, WritingPadWindow::kDefaultSide));
+        window->SavePlacement(); // refused with a log line, never a hang or a throw
     }
 }
 

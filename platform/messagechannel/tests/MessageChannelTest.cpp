@@ -1,3 +1,4 @@
+#include "platform/UnixSocket.h"
 #include "platform/UserFolders.h"
 #include "platform/fake/ManualClock.h"
 #include "platform/messagechannel/MessageRecord.h"
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace scribo::platform::messagechannel {
@@ -67,6 +69,33 @@ TEST_F(MessageChannel, SeveralSendersEachKeepTheirOrder) {
     ASSERT_EQ(received.size(), 200u);
     std::map<std::uint32_t, std::int64_t> next;
     for (const auto& m : received) EXPECT_EQ(m.WParam, next[m.Message]++);
+}
+
+// A flood of connections that say nothing fills the window only up to its cap; the rest are turned
+// away (their peers see the end) instead of pinning the listener, and the senders let in are served.
+TEST_F(MessageChannel, ConnectionsBeyondTheCapAreTurnedAway) {
+    MessageWindow window;
+    ASSERT_TRUE(window.Listen(kCaption));
+    SocketMessagePoster poster(clock_);
+    ASSERT_TRUE(poster.Post(kCaption, {7, 1, 0}));
+    std::vector<int> flood;
+    std::vector<PostedMessage> received;
+    for (std::size_t i = 0; i < MessageWindow::kMaxSenders + 40; ++i) {
+        flood.push_back(ConnectUnixSocket(SocketPathFor(kCaption), SOCK_STREAM | SOCK_CLOEXEC));
+        // The backlog is short: the window reads as it goes.
+        if (i % 8 == 0)
+            for (const PostedMessage& m : window.ReadMessages()) received.push_back(m);
+    }
+    for (const PostedMessage& m : Deliver(window, poster)) received.push_back(m);
+    EXPECT_EQ(window.SenderCount(), MessageWindow::kMaxSenders);
+    EXPECT_EQ(received, (std::vector<PostedMessage>{{7, 1, 0}}));
+    int turnedAway = 0;
+    for (int fd : flood) {
+        char byte = 0;
+        if (fd < 0 || ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0) ++turnedAway;
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_EQ(turnedAway, 41) << "all but the cap, counting the poster";
 }
 
 TEST_F(MessageChannel, NothingListeningMeansNoWindow) {

@@ -75,44 +75,4 @@ TEST_F(FakeDesktopPrograms, TheFirstInstalledCalculatorOfTheListStarts) {
     EXPECT_FALSE(fs::exists(root_ / "xcalc.call"));
 }
 
-TEST_F(FakeDesktopPrograms, TheBrowserIsTheProgramOfTheDefaultDesktopEntry) {
-    AddProgram("xdg-settings", "webby.desktop");
-    AddProgram("webby");
-    std::ofstream(root_ / "share/applications/webby.desktop")
-        << "[Desktop Entry]\nName=Webby\nExec=webby --new-window %u\n[Desktop Action private]\nExec=other\n";
-    EXPECT_EQ(desktop.FindBrowser(), (root_ / "bin/webby").string());
-}
-
-// The desktop entry is read by the rules all our INI files share (platform/IniText.h). Where
-// those differ from the reader this one used to have, the case says what the old one found.
-TEST_F(FakeDesktopPrograms, ReadsTheDesktopEntryByTheSharedIniRules) {
-    AddProgram("xdg-settings", "webby.desktop");
-    AddProgram("webby");
-    const std::string webby = (root_ / "bin/webby").string();
-    const struct {
-        const char* text;
-        std::string browser;
-    } cases[] = {
-        {"# Exec=other\n[Desktop Entry]\nName=Webby\nExec=webby %u\n", webby},
-        {"\xEF\xBB\xBF[Desktop Entry]\r\nExec=webby\r\n", webby},
-        {"[Desktop Entry]\nExec=not-installed --new\n", "not-installed"},
-        {"[Desktop Entry]\nExec=\n", ""},
-        {"[Desktop Entry]\nName=Webby\n[Desktop Action new]\nExec=webby\n", ""},
-        {"[Desktop Entry]\nExec = webby\n", webby},                         // was "": blanks around '='
-        {"[desktop entry]\nEXEC=webby\n", webby},                           // was "": case
-        {"[Desktop Entry]\nName=Webby\n[Desktop Entry]\nExec=webby\n", ""}, // groups were merged
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        std::ofstream(root_ / "share/applications/webby.desktop", std::ios::binary) << c.text;
-        EXPECT_EQ(desktop.FindBrowser(), c.browser);
-    }
-}
-
-TEST_F(FakeDesktopPrograms, WithoutADefaultTheAlternativeOrNothingServes) {
-    EXPECT_EQ(desktop.FindBrowser(), "");
-    AddProgram("x-www-browser");
-    EXPECT_EQ(desktop.FindBrowser(), (root_ / "bin/x-www-browser").string());
-}
-
 } // namespace
