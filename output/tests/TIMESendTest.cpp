@@ -162,7 +162,7 @@ TEST_F(TIMESendTest, AutoFallsBackToDirectTypingInTheTextsOwnPlaceInTheQueue) {
         im_.AnswerOldest(Answer::Delivered);
         clock_.Advance(KeyEventQueue::kWaitPollMs + TIMESend::kInputMethodKeySettleMs);
         im_.AnswerOldest(Answer::Delivered);
-        EXPECT_THAT(Untimed(Drain()), ElementsAre("im text 二", "restore"));
+        EXPECT_THAT(Untimed(Drain()), ElementsAre("im text 二"));
         EXPECT_EQ(sender_.Delivery(), "IM (fcitx5)");
     }
 }
@@ -173,11 +173,11 @@ TEST_F(TIMESendTest, AFrameworkThatDoesNotAnswerIsLeftAloneForAWhile) {
     sender_.SendText(Gbk("一"));
     clock_.Advance(TIMESend::kInputMethodAnswerMs + 10);
     sender_.SendText(Gbk("二"));
-    EXPECT_THAT(Drain(), ElementsAre("0 im probe", "0 im text 一", "1500 type 一", "1510 type 二", "4510 restore"));
+    EXPECT_THAT(Drain(), ElementsAre("0 im probe", "0 im text 一", "1500 type 一", "1510 type 二"));
     EXPECT_EQ(sender_.Delivery(), "DIRECT (the input-method framework does not answer)");
     clock_.Advance(TIMESend::kInputMethodRestMs);
     sender_.SendText(Gbk("三"));
-    EXPECT_EQ(log_.Take(), std::vector<std::string>{"14510 im text 三"});
+    EXPECT_EQ(log_.Take(), std::vector<std::string>{"11510 im text 三"});
 }
 
 TEST_F(TIMESendTest, ImRouteLosesATextTheFrameworkRefusesButStillSynthesisesKeys) {

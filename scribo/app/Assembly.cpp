@@ -89,8 +89,11 @@ class NoKeys : public platform::KeySynthesizer {
 public:
     bool SendKeyEvent(int, bool) override { return false; }
     std::size_t TypingCapacity() const override { return 0; }
+    bool LendKeys(std::u32string_view) override { return false; }
+    bool TargetHasKeymap() override { return true; }
     bool TypeCharacters(std::u32string_view) override { return false; }
-    bool ReadyToType(std::u32string_view) const override { return true; }
+    void AskTargetToCatchUp() override {}
+    bool TargetCaughtUp() override { return true; }
     void RestoreKeys() override {}
 };
 

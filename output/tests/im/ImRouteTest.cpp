@@ -152,8 +152,10 @@ protected:
 
     // Waits until the framework has a focused input context (the toolkit tells fcitx5 of the focus
     // a little after the field has it).
+    // A GTK program under the sanitizers, beside a full suite on two cores, can take many seconds
+    // to map its window and tell fcitx5 of its focus.
     bool FocusedContext() {
-        return ProcessEventsUntil([&] { return Probe() == Answer::Delivered; });
+        return ProcessEventsUntil([&] { return Probe() == Answer::Delivered; }, std::chrono::seconds(30));
     }
 
     std::string TextOnceItIs(const fs::path& file, const std::string& expected) {
