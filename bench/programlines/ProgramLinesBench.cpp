@@ -17,6 +17,7 @@
 //   seg     the lines of the segmentation benchmark (bench/segmentation: 130-260 units, no
 //           touching neighbours, 15 % close at 0.15-0.4), as far as they fit the area
 #include "recog/SampleLayout.h"
+#include "bench/segmentation/CutTuning.h"
 #include "bench/segmentation/Draw.h"
 #include "testing/ScriboRig.h"
 
@@ -309,33 +310,19 @@ int main(int argc, char** argv) {
             range = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
         else if (arg == "--pool-range" && i + 1 < argc)
             poolRange = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
-        else if (arg == "--by-gaps")
-            tuning.WholeLine = false;
-        else if (arg == "--character-cost" && i + 1 < argc)
-            tuning.CharacterCost = std::atof(argv[++i]);
-        else if (arg == "--thin-cost" && i + 1 < argc)
-            tuning.ThinCost = std::atof(argv[++i]);
-        else if (arg == "--thin-width" && i + 1 < argc)
-            tuning.ThinWidth = std::atof(argv[++i]);
-        else if (arg == "--overlap" && i + 1 < argc)
-            tuning.Overlap = std::atof(argv[++i]);
-        else if (arg == "--overlap-cost" && i + 1 < argc)
-            tuning.OverlapCost = std::atof(argv[++i]);
-        else if (arg == "--choices" && i + 1 < argc)
-            tuning.OverwideChoices = std::atoi(argv[++i]);
-        else if (arg == "--sure-gap" && i + 1 < argc)
-            tuning.SureGap = std::atof(argv[++i]);
-        else if (arg == "--max-width" && i + 1 < argc)
-            tuning.MaxWidth = tuning.WidestCharacter = std::atof(argv[++i]);
+        else if (bench::ReadCutTuning(i, argc, argv, tuning))
+            continue;
         else if (inkFile.empty() && !arg.starts_with("--"))
             inkFile = arg;
         else
             inkFile.clear(), i = argc;
     }
     if (inkFile.empty()) {
-        std::fprintf(stderr, "usage: bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts "
-                             "single,sim,pad,small,medium,large,seg] "
-                             "[--show N] [--range R] [--pool-range R]\n");
+        std::fprintf(stderr,
+                     "usage: bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts "
+                     "single,sim,pad,small,medium,large,seg] "
+                     "[--show N] [--range R] [--pool-range R] %s\n",
+                     bench::kCutTuningUsage);
         return 2;
     }
     const auto samples = ReadInkLines(inkFile);

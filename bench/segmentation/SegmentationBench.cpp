@@ -6,6 +6,7 @@
 //                      [--sure-gap G] [--narrow-gap G] [--join-margin M] [--choices N] [--max-width W]
 //                      [--close-chance P] [--wide-chance P]
 #include "LineWriter.h"
+#include "bench/segmentation/CutTuning.h"
 
 #include "recog/TDataBuffer.h"
 #include "recog/TEngineJudge.h"
@@ -108,29 +109,22 @@ int main(int argc, char** argv) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         else if (arg == "--dictionary" && i + 1 < argc)
             dictionary = argv[++i];
-        else if (arg == "--sure-gap" && i + 1 < argc)
-            tuning.SureGap = std::atof(argv[++i]);
-        else if (arg == "--narrow-gap" && i + 1 < argc)
-            tuning.NarrowGap = std::atof(argv[++i]);
-        else if (arg == "--join-margin" && i + 1 < argc)
-            tuning.JoinMargin = std::atof(argv[++i]);
         else if (arg == "--close-chance" && i + 1 < argc)
             style.closeChance = std::atof(argv[++i]);
         else if (arg == "--wide-chance" && i + 1 < argc)
             style.wideChance = std::atof(argv[++i]);
-        else if (arg == "--choices" && i + 1 < argc)
-            tuning.OverwideChoices = std::atoi(argv[++i]);
-        else if (arg == "--max-width" && i + 1 < argc)
-            tuning.MaxWidth = std::atof(argv[++i]);
+        else if (bench::ReadCutTuning(i, argc, argv, tuning))
+            continue;
         else if (inkFile.empty() && !arg.starts_with("--"))
             inkFile = arg;
         else
             inkFile.clear(), i = argc;
     }
     if (inkFile.empty()) {
-        std::fprintf(stderr, "usage: bench_segmentation INK_FILE [--lines N] [--seed S] [--dictionary PC_HSDic.dat] "
-                             "[--sure-gap G] [--narrow-gap G] [--join-margin M] [--choices N] [--max-width W] "
-                             "[--close-chance P] [--wide-chance P]\n");
+        std::fprintf(stderr,
+                     "usage: bench_segmentation INK_FILE [--lines N] [--seed S] [--dictionary PC_HSDic.dat] "
+                     "[--close-chance P] [--wide-chance P] %s\n",
+                     bench::kCutTuningUsage);
         return 2;
     }
     const auto samples = ReadInkLines(inkFile);
