@@ -62,7 +62,12 @@ protected:
         // Whatever is still going out belongs to this test's target.
         ProcessEventsUntil([&] { return sender_.Idle(); });
         programs_.clear();
-        fs::remove_all(folder_);
+        // A browser's helper processes may still write its profile for a moment after it ended.
+        ProcessEventsUntil([&] {
+            std::error_code error;
+            fs::remove_all(folder_, error);
+            return !error;
+        });
     }
 
     // Starts the fixture and waits until its field has the focus; the file its text goes to.
