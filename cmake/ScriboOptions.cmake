@@ -18,8 +18,9 @@ endif()
 #   x11   starts a private X server (Xvfb), perhaps a window manager
 #   e2e   real programs of the build end to end, as processes of their own
 #   slow  minutes: the soak through the whole tree, the engine cross-built for Windows
+# SERIAL runs its cases alone, for programs whose peers miss their deadlines beside a loaded suite.
 function(scribo_add_gtest)
-  cmake_parse_arguments(T "" "NAME;LABELS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "NAME;LABELS" "SOURCES;LIBS" ${ARGN})
   if(NOT SCRIBO_BUILD_TESTS)
     return()
   endif()
@@ -38,5 +39,6 @@ function(scribo_add_gtest)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "SCRIBO_HOME=${SCRIBO_PROGRAM_DIR}/"
                ENVIRONMENT_MODIFICATION "SCRIBO_CONFIG_HOME=set:${CMAKE_BINARY_DIR}/test-config/"
-               LABELS ${T_LABELS})
+               LABELS ${T_LABELS}
+               RUN_SERIAL ${T_SERIAL})
 endfunction()
