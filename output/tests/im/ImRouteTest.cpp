@@ -151,23 +151,11 @@ protected:
     }
 
     // Waits until the framework has a focused input context (the toolkit tells fcitx5 of the focus
-    // a little after the field has it; a GTK program under the sanitizers, beside a full suite on
-    // two cores, can take many seconds). A toolkit that took the focus before its link to fcitx5
-    // stood never tells it, and fcitx5 hears of the focus only when it changes: so now and then the
-    // focus goes to the root window and back, as a user's click elsewhere and back would.
+    // a little after the field has it).
+    // A GTK program under the sanitizers, beside a full suite on two cores, can take many seconds
+    // to map its window and tell fcitx5 of its focus.
     bool FocusedContext() {
-        for (int round = 0; round < 6; ++round) {
-            if (ProcessEventsUntil([&] { return Probe() == Answer::Delivered; }, std::chrono::seconds(5))) return true;
-            const std::string field = std::to_string(kDesktop->Desktop().FocusWindow());
-            kDesktop->Desktop().RunTool({"xdotool", "windowfocus", "--sync", RootWindow()});
-            kDesktop->Desktop().RunTool({"xdotool", "windowfocus", "--sync", field});
-        }
-        return false;
-    }
-    std::string RootWindow() const {
-        const std::string info = kDesktop->Desktop().RunTool({"xwininfo", "-root"});
-        const std::size_t at = info.find("Window id: ");
-        return at == std::string::npos ? "0" : info.substr(at + 11, info.find(' ', at + 11) - at - 11);
+        return ProcessEventsUntil([&] { return Probe() == Answer::Delivered; }, std::chrono::seconds(30));
     }
 
     std::string TextOnceItIs(const fs::path& file, const std::string& expected) {
