@@ -154,8 +154,21 @@ protected:
     // a little after the field has it).
     // A GTK program under the sanitizers, beside a full suite on two cores, can take many seconds
     // to map its window and tell fcitx5 of its focus.
-    bool FocusedContext() {
-        return ProcessEventsUntil([&] { return Probe() == Answer::Delivered; }, std::chrono::seconds(30));
+    bool FocusedContext(std::chrono::seconds limit = std::chrono::seconds(30)) {
+        return ProcessEventsUntil([&] { return Probe() == Answer::Delivered; }, limit);
+    }
+
+    // The fixture with a focused input context. Now and then a toolkit's plugin never reaches
+    // fcitx5 (it does not recover on its own, also in a quiet run); the user would restart the
+    // program, and so does the test, once.
+    fs::path StartFocusedTarget(Toolkit toolkit) {
+        fs::path field = StartTarget(toolkit);
+        if (!missing_.empty() || FocusedContext(std::chrono::seconds(15))) return field;
+        programs_.pop_back();
+        fs::remove(field);
+        field = StartTarget(toolkit);
+        EXPECT_TRUE(FocusedContext()) << "fcitx5 never saw the fixture's field take the focus";
+        return field;
     }
 
     std::string TextOnceItIs(const fs::path& file, const std::string& expected) {
@@ -230,12 +243,11 @@ protected:
     fs::path StartAll() {
         StartFcitx5();
         if (IsSkipped() || HasFatalFailure()) return {};
-        const fs::path field = StartTarget(GetParam());
+        const fs::path field = StartFocusedTarget(GetParam());
         if (!missing_.empty()) {
             Skip((missing_ + " was not built (the GTK 3 fixture needs libgtk-3-dev)").c_str());
             return {};
         }
-        EXPECT_TRUE(FocusedContext()) << "fcitx5 never saw the fixture's field take the focus";
         return field;
     }
 };
@@ -277,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(Toolkits, ImRouteIntoToolkit, ::testing::Values(Toolkit
 TEST_F(ImRoute, WhenTheFrameworkDiesAutoTypesDirectlyInstead) {
     StartFcitx5();
     if (IsSkipped() || HasFatalFailure()) return;
-    const fs::path field = StartTarget(Toolkit::Qt);
-    ASSERT_TRUE(FocusedContext());
+    const fs::path field = StartFocusedTarget(Toolkit::Qt);
+    ASSERT_FALSE(HasFailure());
     SendText("一");
     EXPECT_EQ(TextOnceItIs(field, "一"), "一");
     fcitx5_.reset();
@@ -300,8 +312,8 @@ TEST_F(ImRoute, AnotherUsersProcessCannotCommit) {
         GTEST_SKIP() << "needs root and setpriv to run a process as another user";
     StartFcitx5();
     if (IsSkipped() || HasFatalFailure()) return;
-    const fs::path field = StartTarget(Toolkit::Qt);
-    ASSERT_TRUE(FocusedContext());
+    const fs::path field = StartFocusedTarget(Toolkit::Qt);
+    ASSERT_FALSE(HasFailure());
     const std::string said = kDesktop->Desktop().RunTool(
         {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "dbus-send", "--bus=" + kBus->Address(),
          "--print-reply=literal", "--dest=" + std::string(platform::imbridge::kFcitx5Service),
