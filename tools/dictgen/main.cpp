@@ -2,6 +2,7 @@
 //   scribo_dictgen OUTPUT [--report FILE] [--length L] [--units U] [--fine N] [--covered D] [--ridge R] [--threads N]
 //                  [--orders none|matched|all] [--same-stroke D] [--crossing-rule] [--noise N] [--spacing MIN MAX] [--variants AFFINE CURSIVE]
 // The defaults are the measured choices (docs/dictionary.md); the options exist to measure others.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/Exception.h"
 #include "tools/dictdata/DataPaths.h"
@@ -27,6 +29,8 @@ struct Arguments {
 
 std::optional<Arguments> Parse(int argc, char** argv) {
     Arguments a;
+    // Every core by default: the result is the same whatever the number of threads.
+    a.options.threads = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;

@@ -1,0 +1,82 @@
+# Runs at build time (cmake -P): makes the recognition dictionary, or takes it from this machine's
+# cache when the same inputs were compiled before (another build folder, a fresh clone).
+#   cmake -DCOMPILER=<scribo_dictgen> -DDICTIONARY=<file> -DREPORT=<file> -DINPUTS=<list file>
+#         -DSALT=<compiler id and version> [-DCACHE_DIR=<folder>] -P CachedDictionary.cmake
+# The entry's name is the hash of every input's content (the data and the code that compiles
+# it, listed in INPUTS) and of the compiler, so a change to any of them compiles afresh.
+foreach(required COMPILER DICTIONARY REPORT INPUTS SALT)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "CachedDictionary.cmake: ${required} is not set")
+  endif()
+endforeach()
+
+# Through a temporary name and a rename, so that a build that breaks off, or two builds storing
+# the same entry at once, never leave half a file for the next one to take.
+function(copy_through_rename from to)
+  get_filename_component(folder ${to} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  string(RANDOM LENGTH 8 suffix)
+  file(COPY_FILE ${from} ${to}.${suffix}.part)
+  file(RENAME ${to}.${suffix}.part ${to})
+endfunction()
+
+function(inputs_hash out)
+  file(STRINGS ${INPUTS} files)
+  set(hashes "${SALT}")
+  foreach(f IN LISTS files)
+    if(EXISTS ${f})
+      file(SHA256 ${f} h)
+    else()
+      set(h missing)
+    endif()
+    string(APPEND hashes "\n${h}")
+  endforeach()
+  string(SHA256 key "${hashes}")
+  set(${out} ${key} PARENT_SCOPE)
+endfunction()
+
+# Each change of engine code makes a new entry; the few newest are enough to go back and forth.
+function(keep_newest_entries count)
+  file(GLOB entries ${CACHE_DIR}/PC_HSDic-*.dat)
+  list(LENGTH entries have)
+  if(have LESS_EQUAL count)
+    return()
+  endif()
+  set(stamped)
+  foreach(e IN LISTS entries)
+    file(TIMESTAMP ${e} stamp "%Y%m%d%H%M%S")
+    list(APPEND stamped "${stamp}|${e}")
+  endforeach()
+  list(SORT stamped ORDER DESCENDING)
+  list(SUBLIST stamped ${count} -1 old)
+  foreach(o IN LISTS old)
+    string(REGEX REPLACE "^[0-9]+\\|" "" e "${o}")
+    string(REGEX REPLACE "\\.dat$" ".report" r "${e}")
+    file(REMOVE ${e} ${r})
+  endforeach()
+endfunction()
+
+set(entry)
+if(CACHE_DIR)
+  inputs_hash(key)
+  set(entry ${CACHE_DIR}/PC_HSDic-${key})
+  if(EXISTS ${entry}.dat AND EXISTS ${entry}.report)
+    copy_through_rename(${entry}.report ${REPORT})
+    copy_through_rename(${entry}.dat ${DICTIONARY})
+    file(TOUCH_NOCREATE ${entry}.dat)
+    message(STATUS "Recognition dictionary taken from ${entry}.dat: its inputs are unchanged")
+    return()
+  endif()
+endif()
+
+execute_process(COMMAND ${COMPILER} ${DICTIONARY} --report ${REPORT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  file(REMOVE ${DICTIONARY} ${REPORT})
+  message(FATAL_ERROR "The dictionary compiler failed (${status})")
+endif()
+if(entry)
+  # The report first: an entry counts as present only once its dictionary is there.
+  copy_through_rename(${REPORT} ${entry}.report)
+  copy_through_rename(${DICTIONARY} ${entry}.dat)
+  keep_newest_entries(8)
+endif()
