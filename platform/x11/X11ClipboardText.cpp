@@ -2,7 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/Log.h"
-#include "platform/Utf8.h"
+#include "platform/x11/SelectionAnswer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QSocketNotifier>
@@ -18,13 +18,6 @@ namespace scribo::platform::x11 {
 namespace {
 
 constexpr const char* kLog = "clipboard";
-
-// ICCCM's STRING is Latin-1; characters beyond it become '?'.
-std::string ToLatin1(const std::string& utf8) {
-    std::string out;
-    for (char32_t c : DecodeUtf8(utf8)) out += c < 0x100 ? static_cast<char>(c) : '?';
-    return out;
-}
 
 } // namespace
 
@@ -60,7 +53,8 @@ bool X11ClipboardText::SetText(const std::string& utf8) {
     text_ = utf8;
     // The time of the request decides between owners, so it must be the server's now, not
     // CurrentTime: a late answer to an older request could otherwise take the clipboard back.
-    XSetSelectionOwner(display_, atoms_->Clipboard, window_, ServerTime());
+    acquiredAt_ = ServerTime();
+    XSetSelectionOwner(display_, atoms_->Clipboard, window_, acquiredAt_);
     owned_ = XGetSelectionOwner(display_, atoms_->Clipboard) == window_;
     if (!owned_) LogWarning(kLog, "another program kept the clipboard");
     return owned_;
@@ -99,43 +93,41 @@ void X11ClipboardText::ProcessEvents() const {
 void X11ClipboardText::Answer(const XEvent& event) const {
     const XSelectionRequestEvent& request = event.xselectionrequest;
     const Atoms& a = *atoms_;
-    // Old clients leave the property out; the target then names it.
-    const Atom property = request.property != None ? request.property : request.target;
-    bool served = owned_ && request.selection == a.Clipboard;
-    bool isText = false;
-    if (served && request.target == a.Targets) {
-        const Atom targets[] = {a.Targets,      a.Timestamp, a.Utf8String, a.PlainUtf8,
-                                a.CompoundText, a.Text,      XA_STRING,    a.Plain};
-        XChangeProperty(display_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(targets), std::size(targets));
-    } else if (served && request.target == a.Timestamp) {
-        const long time = static_cast<long>(CurrentTime);
-        XChangeProperty(display_, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&time), 1);
-    } else if (served &&
-               (request.target == a.Utf8String || request.target == a.PlainUtf8 || request.target == a.Text)) {
-        // TEXT lets the owner choose; UTF-8 loses nothing.
-        const Atom type = request.target == a.PlainUtf8 ? a.PlainUtf8 : a.Utf8String;
-        XChangeProperty(display_, request.requestor, property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
-        isText = true;
-    } else if (served && (request.target == XA_STRING || request.target == a.Plain)) {
-        const std::string latin1 = ToLatin1(text_);
-        XChangeProperty(display_, request.requestor, property, request.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
-        isText = true;
-    } else if (served && request.target == a.CompoundText) {
-        char* list[] = {const_cast<char*>(text_.c_str())};
+    const SelectionAtoms atoms{a.Clipboard, a.Targets, a.Timestamp, a.Utf8String, a.Text,    a.CompoundText,
+                               a.PlainUtf8, a.Plain,   XA_STRING,   XA_ATOM,      XA_INTEGER};
+    const SelectionAnswer answer = AnswerSelectionRequest({request.selection, request.target, request.property}, atoms,
+                                                          owned_, text_, static_cast<long>(acquiredAt_));
+    bool served = answer.Kind != AnswerKind::Refuse;
+    switch (answer.Kind) {
+    case AnswerKind::Refuse: break;
+    case AnswerKind::Targets: {
+        const std::vector<Atom> targets(answer.Atoms.begin(), answer.Atoms.end());
+        XChangeProperty(display_, request.requestor, answer.Property, answer.Type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(targets.data()), static_cast<int>(targets.size()));
+        break;
+    }
+    case AnswerKind::Timestamp:
+        XChangeProperty(display_, request.requestor, answer.Property, answer.Type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&answer.Time), 1);
+        break;
+    case AnswerKind::Utf8:
+    case AnswerKind::Latin1:
+        XChangeProperty(display_, request.requestor, answer.Property, answer.Type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(answer.Bytes.data()),
+                        static_cast<int>(answer.Bytes.size()));
+        break;
+    case AnswerKind::CompoundText: {
+        char* list[] = {const_cast<char*>(answer.Bytes.c_str())};
         XTextProperty compound{};
         served = Xutf8TextListToTextProperty(display_, list, 1, XCompoundTextStyle, &compound) >= Success;
         if (served) {
-            XSetTextProperty(display_, request.requestor, &compound, property);
+            XSetTextProperty(display_, request.requestor, &compound, answer.Property);
             XFree(compound.value);
-            isText = true;
         }
-    } else {
-        served = false;
+        break;
     }
+    }
+    const bool isText = served && answer.Kind != AnswerKind::Targets && answer.Kind != AnswerKind::Timestamp;
 
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
@@ -143,7 +135,7 @@ void X11ClipboardText::Answer(const XEvent& event) const {
     reply.xselection.requestor = request.requestor;
     reply.xselection.selection = request.selection;
     reply.xselection.target = request.target;
-    reply.xselection.property = served ? property : None;
+    reply.xselection.property = served ? answer.Property : None;
     reply.xselection.time = request.time;
     XSendEvent(display_, request.requestor, False, NoEventMask, &reply);
     XFlush(display_);

@@ -42,6 +42,7 @@ private:
     std::unique_ptr<Atoms> atoms_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::string text_;
+    unsigned long acquiredAt_ = 0;
     mutable bool owned_ = false;
     mutable std::uint64_t fetches_ = 0;
 };
