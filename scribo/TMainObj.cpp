@@ -5,6 +5,7 @@
 #include "platform/Gbk.h"
 #include "platform/Log.h"
 #include "platform/VirtualKeys.h"
+#include "virtualkeys/DataDefinitionErrors.h"
 
 namespace scribo {
 
@@ -207,7 +208,21 @@ void TMainObj::EnterSignature() {
 void TMainObj::SetLayout(std::uint8_t Letter) {
     if (!ModeSwitch_) return;
     ModeSwitch_->LayoutLetter = Letter;
-    ModeSwitch_->LoadKeys("Setting.dat");
+    try {
+        ModeSwitch_->LoadKeys("Setting.dat");
+        keysProblem_.clear();
+    } catch (const EFileOpenError& error) {
+        ReportMissingKeys(error.what());
+    }
+}
+
+void TMainObj::ReportMissingKeys(const std::string& problem) {
+    // The layout is set again at every attach; a file that was missing a minute ago is not news.
+    if (problem == keysProblem_) return;
+    keysProblem_ = problem;
+    const std::string message = "手写输入照常可用，但有文件无法读取：\n虚拟键已停用：" + problem;
+    platform::LogWarning("core", message);
+    if (outside_.ShowError) outside_.ShowError(message);
 }
 
 void TMainObj::ToggleMode() {

@@ -85,6 +85,7 @@ private:
     void OpenUserStore();
     void Learn(const std::vector<std::int16_t>& Ink, const std::string& Character);
     void ReportMissingHelpers();
+    void ReportMissingKeys(const std::string& problem);
 
     TMainObjOutside outside_;
     std::unique_ptr<TIMESend> Sender_;
@@ -96,6 +97,8 @@ private:
     TSimMouseReceiver* mouse_ = nullptr;
     TRecogReceiver* recog_ = nullptr;
     TSignMainRcv* sign_ = nullptr;
+    // What kept the printed keys from loading, as last told; told again only when it changes.
+    std::string keysProblem_;
 };
 
 } // namespace scribo

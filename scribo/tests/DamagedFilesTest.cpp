@@ -128,5 +128,21 @@ TEST(DamagedFiles, AnOptionalFileDisablesOnlyItsFeatureAndTheDictionaryNamesItse
     }
 }
 
+TEST(DamagedFiles, PrintedKeysWithoutTheirFileAreNamedOnceAndWritingGoesOn) {
+    const auto samples = ReadInkLines(SCRIBO_INK_SAMPLES);
+    ASSERT_TRUE(samples);
+    DamagedProgramFolder folder("Setting.dat", Damage::Missing);
+    ScriboRig rig(folder.Folder());
+    ASSERT_NE(rig.Root(), nullptr);
+    for (int attach = 0; attach < 3; ++attach) {
+        rig.Plug(RigTablet::Plain);
+        rig.Unplug();
+    }
+    ASSERT_EQ(rig.Errors.size(), 1u) << ::testing::PrintToString(rig.Errors);
+    EXPECT_NE(rig.Errors[0].find(folder.Folder() + "Setting.dat"), std::string::npos) << rig.Errors[0];
+    EXPECT_NE(rig.Errors[0].find("虚拟键"), std::string::npos) << rig.Errors[0];
+    EXPECT_TRUE(WritesCharacters(rig, *samples));
+}
+
 } // namespace
 } // namespace scribo::testing
