@@ -52,7 +52,19 @@ std::vector<std::u32string> Batches(const std::u32string& text, std::size_t capa
 
 } // namespace
 
-TIMESend::TIMESend(Outside outside) : outside_(std::move(outside)), voice_(outside_.Voice), queue_(outside_.Loop) {}
+TIMESend::TIMESend(Outside outside)
+    : outside_(std::move(outside)), voice_(outside_.Voice), queue_(outside_.Loop),
+      keyReturn_(outside_.Loop.CreateTimer()) {
+    keyReturn_->SetHandler([this] { ReturnKeysIfQuiet(); });
+}
+
+// Keys are given back only between texts: one still going out needs them, and re-arms the timer
+// when it is done.
+void TIMESend::ReturnKeysIfQuiet() {
+    if (!queue_.Idle()) return keyReturn_->Start(kKeyReturnQuietMs);
+    keyReturn_->Stop();
+    outside_.Keys.RestoreKeys();
+}
 
 void TIMESend::SendText(std::string_view gbk) {
     std::string text = ConvertWidth(gbk);
@@ -211,8 +223,8 @@ void TIMESend::Paste(const std::string& utf8) {
 }
 
 // Batch by batch: the keys are lent, the target gets the keymap, the keys are pressed, and the
-// target reads them before their keys change again. At the end the keys go back at once, so a
-// text never leaves keys behind on the user's desktop.
+// target reads them before their keys change again. The keys go back once no text has come for
+// a moment, so that the next text can reuse them.
 void TIMESend::TypeDirectly(const std::string& utf8) {
     auto& keys = outside_.Keys;
     for (auto& batch : Batches(platform::DecodeUtf8(utf8), keys.TypingCapacity())) {
@@ -226,7 +238,7 @@ void TIMESend::TypeDirectly(const std::string& utf8) {
         });
         queue_.AddWait([&keys] { return keys.TargetCaughtUp(); }, kCatchUpWaitMs);
     }
-    queue_.Add([&keys] { keys.RestoreKeys(); });
+    queue_.Add([this] { keyReturn_->Start(kKeyReturnQuietMs); });
 }
 
 } // namespace scribo

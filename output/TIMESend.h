@@ -32,6 +32,11 @@ public:
     // Longest wait, after a batch was pressed, for the focused program to show that it has read
     // the presses; only then are their keys lent again or given back.
     static constexpr int kCatchUpWaitMs = 1000;
+    // Lent keys stay lent this long after the last text typed directly: someone writing one
+    // character at a time has each typed with one keymap change instead of two (lend and give
+    // back), and the characters written again need none. A crash or a kill cannot leave them
+    // behind for good: the synthesiser records what it lent, and the next start gives it back.
+    static constexpr int kKeyReturnQuietMs = 1000;
 
     // After a key through the framework, before anything follows it: the toolkit handles the key
     // as an event it queued, a commit as soon as it arrives.
@@ -85,6 +90,8 @@ public:
 
     // Nothing is waiting to go out.
     bool Idle() const { return queue_.Idle(); }
+    // Keys are lent for typing and wait for a quiet moment to be given back.
+    bool KeysLent() const { return keyReturn_->IsActive(); }
 
     TVocalis& Voice() { return voice_; }
 
@@ -100,6 +107,7 @@ private:
     void SendByKeyboard(const std::string& utf8);
     std::string KeyboardDelivery() const;
     void NoteDelivery(const std::string& delivery);
+    void ReturnKeysIfQuiet();
 
     Outside outside_;
     WidthSwitches width_;
@@ -111,6 +119,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     TVocalis voice_;
     KeyEventQueue queue_;
+    std::unique_ptr<platform::Timer> keyReturn_;
     bool clipboardHeld_ = false;
     std::uint64_t fetchesBeforePaste_ = 0;
 };

@@ -22,7 +22,7 @@ protected:
 
     // Runs the queue dry; the log of what went out.
     std::vector<std::string> Drain() {
-        while (!sender_.Idle()) clock_.Advance(1);
+        while (!sender_.Idle() || sender_.KeysLent()) clock_.Advance(1);
         return log_.Take();
     }
 
@@ -99,16 +99,34 @@ TEST_F(TIMESendTest, DirectRouteTypesBatchByBatchAndWaitsForTheTargetAroundEvery
     keys_.caughtUp = false;
     sender_.SendText(Gbk("中文中字Ａ"));
     EXPECT_THAT(Drain(),
-                ElementsAre("0 lend 中文中", "500 type 中文中", "1500 lend 字A", "2000 type 字A", "3000 restore"));
+                ElementsAre("0 lend 中文中", "500 type 中文中", "1500 lend 字A", "2000 type 字A", "4000 restore"));
 
     sender_.SendText(Gbk("好"));
     clock_.Advance(12);
     keys_.hasKeymap = true;
     auto lines = Drain();
-    EXPECT_THAT(lines, ElementsAre("3000 lend 好", "3015 type 好", "4015 restore"));
+    EXPECT_THAT(lines, ElementsAre("4000 lend 好", "4015 type 好", "6015 restore"));
     keys_.caughtUp = true;
     sender_.SendText(Gbk("好"));
-    EXPECT_THAT(Drain(), ElementsAre("4015 lend 好", "4015 type 好", "4015 restore"));
+    EXPECT_THAT(Drain(), ElementsAre("6015 lend 好", "6015 type 好", "7015 restore"));
+}
+
+// Someone writing one character at a time sends a text every second or so: the keys stay lent
+// between them, and go back only once the texts stop, never while one is still going out.
+TEST_F(TIMESendTest, LentKeysGoBackOnlyWhenNoTextCameForAMoment) {
+    keys_.LogBatches = true;
+    const int quiet = TIMESend::kKeyReturnQuietMs;
+    sender_.SendText(Gbk("中"));
+    clock_.Advance(quiet - 1);
+    sender_.SendText(Gbk("文"));
+    EXPECT_TRUE(sender_.KeysLent());
+    clock_.Advance(quiet - 1);
+    keys_.caughtUp = false;
+    sender_.SendText(Gbk("字"));
+    clock_.Advance(quiet);
+    EXPECT_THAT(Untimed(log_.Take()), ElementsAre("lend 中", "type 中", "lend 文", "type 文", "lend 字", "type 字"));
+    keys_.caughtUp = true;
+    EXPECT_THAT(Untimed(Drain()), ElementsAre("restore"));
 }
 
 TEST_F(TIMESendTest, DirectRouteFallsBackToTheClipboardWhenNothingCanBeTyped) {
@@ -177,7 +195,7 @@ TEST_F(TIMESendTest, AFrameworkThatDoesNotAnswerIsLeftAloneForAWhile) {
     EXPECT_EQ(sender_.Delivery(), "DIRECT (the input-method framework does not answer)");
     clock_.Advance(TIMESend::kInputMethodRestMs);
     sender_.SendText(Gbk("三"));
-    EXPECT_EQ(log_.Take(), std::vector<std::string>{"11510 im text 三"});
+    EXPECT_THAT(Untimed(log_.Take()), ElementsAre("im text 三"));
 }
 
 TEST_F(TIMESendTest, ImRouteLosesATextTheFrameworkRefusesButStillSynthesisesKeys) {
