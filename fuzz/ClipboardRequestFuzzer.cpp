@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!refused && (!owned || request.Selection != kAtoms.Clipboard)) __builtin_trap();
     if (!refused && a.Property != (request.Property != 0 ? request.Property : request.Target)) __builtin_trap();
     if ((a.Kind == AnswerKind::Utf8 || a.Kind == AnswerKind::CompoundText) && a.Bytes != text) __builtin_trap();
-    if (a.Kind == AnswerKind::Latin1 && a.Bytes.size() != DecodeUtf8(text).size()) __builtin_trap();
+    if (a.Kind == AnswerKind::Latin1 && a.Bytes.size() != platform::DecodeUtf8(text).size()) __builtin_trap();
     return 0;
 }
