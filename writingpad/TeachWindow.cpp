@@ -3,12 +3,12 @@
 #include "platform/Gbk.h"
 #include "writingpad/InkCanvas.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -125,24 +125,24 @@ TeachWindow::TeachWindow(TRecog& recog, QWidget* parent) : QWidget(parent, Qt::W
     typed_->setObjectName("TeachCharacter");
     typed_->setPlaceholderText(QString::fromUtf8("或输入这个字"));
     typed_->setMaxLength(1);
-    auto* store = new QPushButton(QString::fromUtf8("记住"));
-    store->setObjectName("TeachStore");
-    connect(store, &QPushButton::clicked, this, [this] { TeachTyped(); });
+    auto* storeButton = new QPushButton(QString::fromUtf8("记住"));
+    storeButton->setObjectName("TeachStore");
+    connect(storeButton, &QPushButton::clicked, this, [this] { TeachTyped(); });
     connect(typed_, &QLineEdit::returnPressed, this, [this] { TeachTyped(); });
     connect(typed_, &QLineEdit::textChanged, this,
             [this](const QString& text) { ShowSamplesOf(platform::Utf8ToGbk(text.toStdString())); });
-    auto* clear = new QPushButton(QString::fromUtf8("重写"));
-    clear->setObjectName("TeachClear");
-    connect(clear, &QPushButton::clicked, this, [this] { ClearInk(); });
+    auto* clearButton = new QPushButton(QString::fromUtf8("重写"));
+    clearButton->setObjectName("TeachClear");
+    connect(clearButton, &QPushButton::clicked, this, [this] { ClearInk(); });
 
     auto* typedRow = new QHBoxLayout;
     typedRow->addWidget(typed_, 1);
-    typedRow->addWidget(store);
+    typedRow->addWidget(storeButton);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QString::fromUtf8("认成了：")));
     right->addLayout(candidatesGrid);
     right->addLayout(typedRow);
-    right->addWidget(clear, 0, Qt::AlignLeft);
+    right->addWidget(clearButton, 0, Qt::AlignLeft);
     right->addStretch(1);
     auto* writing = new QHBoxLayout;
     writing->addWidget(canvas_);
@@ -169,14 +169,14 @@ TeachWindow::TeachWindow(TRecog& recog, QWidget* parent) : QWidget(parent, Qt::W
     deleteAll_ = new QPushButton(QString::fromUtf8("全部删除"));
     deleteAll_->setObjectName("TeachDeleteAll");
     connect(deleteAll_, &QPushButton::clicked, this, [this] { DeleteAll(); });
-    auto* close = new QPushButton(QString::fromUtf8("关闭"));
-    close->setObjectName("TeachClose");
-    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
+    auto* closeButton = new QPushButton(QString::fromUtf8("关闭"));
+    closeButton->setObjectName("TeachClose");
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(deleteOne_);
     buttons->addWidget(deleteAll_);
     buttons->addStretch(1);
-    buttons->addWidget(close);
+    buttons->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);

@@ -6,7 +6,6 @@
 #include "ink/InkLines.h"
 #include "platform/ProgramFolder.h"
 #include "recog/TRecog.h"
-#include "writingpad/InkCanvas.h"
 #include "writingpad/TeachWindow.h"
 
 #include <QLabel>
@@ -70,7 +69,7 @@ protected:
         const auto sample =
             std::find_if(samples_.begin(), samples_.end(), [&](const InkSample& s) { return s.Label == label; });
         ASSERT_NE(sample, samples_.end()) << label;
-        auto* canvas = Find<InkCanvas>(*window_, "TeachCanvas");
+        auto* canvas = Find<QWidget>(*window_, "TeachCanvas");
         const double scale = canvas->width() / 1000.0;
         const auto px = [scale](InkPoint p) {
             return QPoint(static_cast<int>(std::lround(p.X * scale)), static_cast<int>(std::lround(p.Y * scale)));
