@@ -95,8 +95,9 @@ bool AskDeleteAll(QWidget* parent, const std::string& character) {
 
 } // namespace
 
-TeachWindow::TeachWindow(TRecog& recog, QWidget* parent) : QWidget(parent, Qt::Window), recog_(recog) {
+TeachWindow::TeachWindow(TRecog& recog, QWidget* parent) : QDialog(parent), recog_(recog) {
     setObjectName("TeachWindow");
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setWindowTitle(QString::fromUtf8("教我写字 - Scribo"));
 
     auto* intro = new QLabel(QString::fromUtf8("在左边写一个字，再点出它应是的字，或者输入它。"
@@ -110,6 +111,7 @@ TeachWindow::TeachWindow(TRecog& recog, QWidget* parent) : QWidget(parent, Qt::W
     auto* candidatesGrid = new QGridLayout;
     for (int i = 0; i < kCandidates; ++i) {
         auto* button = new QPushButton;
+        button->setAutoDefault(false);
         button->setObjectName(QString("TeachCandidate%1").arg(i + 1));
         button->setFixedSize(40, 40);
         QFont font = button->font();
@@ -127,8 +129,9 @@ TeachWindow::TeachWindow(TRecog& recog, QWidget* parent) : QWidget(parent, Qt::W
     typed_->setMaxLength(1);
     auto* storeButton = new QPushButton(QString::fromUtf8("记住"));
     storeButton->setObjectName("TeachStore");
+    // Enter in the character's field presses it.
+    storeButton->setDefault(true);
     connect(storeButton, &QPushButton::clicked, this, [this] { TeachTyped(); });
-    connect(typed_, &QLineEdit::returnPressed, this, [this] { TeachTyped(); });
     connect(typed_, &QLineEdit::textChanged, this,
             [this](const QString& text) { ShowSamplesOf(platform::Utf8ToGbk(text.toStdString())); });
     auto* clearButton = new QPushButton(QString::fromUtf8("重写"));
@@ -194,7 +197,7 @@ void TeachWindow::showEvent(QShowEvent* event) {
     // Corrections may have taught or dropped samples while the window was closed.
     ShowSamplesOf(shownCharacter_);
     if (!recog_.UserStore().IsOpen()) Say(QString::fromUtf8("所学的字现在无法保存，这里教的不会被记住。"));
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
 }
 
 void TeachWindow::Say(const QString& text) { status_->setText(text); }

@@ -4,7 +4,7 @@
 #include "recog/TResultArray.h"
 #include "recog/TUserStore.h"
 
-#include <QWidget>
+#include <QDialog>
 
 #include <array>
 #include <cstdint>
@@ -24,9 +24,10 @@ class InkCanvas;
 // "教我写字": the user writes one character on the writing pad's canvas and sees what the engine
 // reads; a click on the right candidate, or the character typed in, stores the ink in the user
 // store as the user's way of writing it. Below, the samples stored of that character are drawn
-// small, with a way to delete one of them or all. A window like any other: it takes the focus
-// while it is open, since the user types in it, and is made and shown only when asked for.
-class TeachWindow : public QWidget {
+// small, with a way to delete one of them or all. Not modal: it takes the focus while it is open,
+// since the user types in it, and is made and shown only when asked for. It stays on top like the
+// writing pad, so that it opens above the pad rather than beneath it.
+class TeachWindow : public QDialog {
 public:
     static constexpr int kCandidates = 10;
 
