@@ -72,6 +72,7 @@ inline constexpr int cmSignatureMenu = 353;
 inline constexpr int cmHideMenu = 354;
 inline constexpr int cmExitMenu = 355;
 inline constexpr int cmPositionKeys = 356;
+inline constexpr int cmTeachMenu = 357;
 
 // Phrase list: item i (0..49) raises cmPickPhrase + i; later items raise nothing.
 inline constexpr int cmPickPhrase = 400;

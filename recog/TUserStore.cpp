@@ -83,14 +83,15 @@ void TUserStore::SetAside(const std::string& suffix) {
     }
 }
 
-void TUserStore::Save() {
+bool TUserStore::Save() {
     if (entry_.HSExitAdaptation(Path(kFineName).c_str(), Path(kCoarseName).c_str(), Path(kInkName).c_str()) != 1) {
         // The engine keeps everything open; the next change or the end tries again.
         platform::LogWarning("recog", "cannot save the learnt characters in " + folder_);
-        return;
+        return false;
     }
     open_ = InitAdaptation();
     if (!open_) platform::LogError("recog", "the learnt characters just saved in " + folder_ + " do not load");
+    return open_;
 }
 
 int TUserStore::SampleCount() const { return open_ ? entry_.HSGetAdaptationCharacterNumber() : 0; }
@@ -99,11 +100,29 @@ std::int32_t TUserStore::RangeWith(std::int32_t range) const {
     return SampleCount() > 0 ? range | GLYPHEX_RANGE_USER : range;
 }
 
-std::uint16_t TUserStore::CodeOfSample(int index) const {
+TUserStore::Sample TUserStore::SampleAt(int index) const {
     const int length = entry_.HSGetAdaptationCharacterBufferLength(index);
-    if (length <= 0) return 0;
-    std::vector<std::int16_t> buffer(static_cast<std::size_t>(length));
-    return static_cast<std::uint16_t>(entry_.HSGetAdaptationCharacter(index, buffer.data()));
+    if (length <= 0) return {};
+    Sample sample{0, std::vector<std::int16_t>(static_cast<std::size_t>(length))};
+    sample.Code = static_cast<std::uint16_t>(entry_.HSGetAdaptationCharacter(index, sample.Ink.data()));
+    return sample;
+}
+
+std::uint16_t TUserStore::CodeOfSample(int index) const { return SampleAt(index).Code; }
+
+bool TUserStore::StoreLesson(std::uint16_t code, const std::int16_t* ink) {
+    const int before = SampleCount();
+    entry_.HSCharacterAdaptation(code, ink);
+    const int after = SampleCount();
+    bool stored = after > before;
+    if (!stored && after == kEngineLimit) {
+        // At the limit the oldest goes and the new one comes last: it is ours if it is this ink.
+        const Sample last = SampleAt(after - 1);
+        stored =
+            last.Code == code && last.Ink.size() == InkLength(ink) && std::equal(last.Ink.begin(), last.Ink.end(), ink);
+    }
+    if (stored) KeepNewestOf(code);
+    return stored;
 }
 
 bool TUserStore::Teach(std::uint16_t code, const std::int16_t* ink, std::int32_t range) {
@@ -114,23 +133,54 @@ bool TUserStore::Teach(std::uint16_t code, const std::int16_t* ink, std::int32_t
     const auto offered = std::find(candidates.begin(), candidates.begin() + count, code);
     // Read right already, or never offered for this ink: nothing to learn from it.
     if (offered == candidates.begin() || offered == candidates.begin() + count) return false;
-
-    const int before = SampleCount();
-    entry_.HSCharacterAdaptation(code, ink);
-    const int after = SampleCount();
-    bool stored = after > before;
-    if (!stored && after == kEngineLimit) {
-        // At the limit the oldest goes and the new one comes last: it is ours if it is this ink.
-        const int length = entry_.HSGetAdaptationCharacterBufferLength(after - 1);
-        std::vector<std::int16_t> last(static_cast<std::size_t>(std::max(length, 0)));
-        stored = length > 0 && entry_.HSGetAdaptationCharacter(after - 1, last.data()) == code &&
-                 last.size() == InkLength(ink) && std::equal(last.begin(), last.end(), ink);
-    }
-    if (!stored) return false;
-    KeepNewestOf(code);
+    if (!StoreLesson(code, ink)) return false;
     lastLesson_ = SampleCount() - 1;
     Save();
     return true;
+}
+
+TUserStore::Lesson TUserStore::TeachOnPurpose(std::uint16_t code, const std::int16_t* ink, std::int32_t range) {
+    // The samples move under this lesson: the last correction is no longer where it was.
+    lastLesson_.reset();
+    if (!open_ || ink == nullptr || code == 0) return Lesson::NotStored;
+    std::array<std::uint16_t, kCandidateWords> candidates{};
+    if (entry_.HSCharRecognize(ink, candidates.data(), RangeWith(range)) > 0 && candidates[0] == code)
+        return Lesson::ReadRightAlready;
+    if (!StoreLesson(code, ink)) return Lesson::NotStored;
+    // A failed save keeps the lesson in the engine; the next change or the end saves it.
+    Save();
+    return Lesson::Stored;
+}
+
+std::vector<TUserStore::Sample> TUserStore::SamplesOf(std::uint16_t code) const {
+    std::vector<Sample> samples;
+    for (int i = 0; i < SampleCount(); ++i) {
+        if (CodeOfSample(i) == code) samples.push_back(SampleAt(i));
+    }
+    return samples;
+}
+
+bool TUserStore::Delete(const Sample& sample) {
+    for (int i = 0; i < SampleCount(); ++i) {
+        if (SampleAt(i) != sample) continue;
+        lastLesson_.reset();
+        entry_.HSDeleteAdaptationCharacter(i);
+        return Save();
+    }
+    return false;
+}
+
+bool TUserStore::DeleteAllOf(std::uint16_t code) {
+    bool deleted = false;
+    // From the back, so that the indices still to visit stay valid.
+    for (int i = SampleCount() - 1; i >= 0; --i) {
+        if (CodeOfSample(i) != code) continue;
+        entry_.HSDeleteAdaptationCharacter(i);
+        deleted = true;
+    }
+    if (!deleted) return true;
+    lastLesson_.reset();
+    return Save();
 }
 
 void TUserStore::KeepNewestOf(std::uint16_t code) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scribo {
 
@@ -42,16 +43,43 @@ public:
     // Empties the store.
     void Forget();
 
+    // A lesson the user gives on purpose: this ink is code, whether the engine offers code for it
+    // or not. Kept like a correction (the newest samples per character) and saved at once.
+    enum class Lesson {
+        Stored,
+        ReadRightAlready, // the engine reads the ink as code in range: nothing to learn
+        NotStored         // the engine took nothing from it (a code it does not know), or closed
+    };
+    Lesson TeachOnPurpose(std::uint16_t code, const std::int16_t* ink, std::int32_t range);
+
+    // One stored sample: the character and the ink exactly as it was taught.
+    struct Sample {
+        std::uint16_t Code = 0;
+        std::vector<std::int16_t> Ink;
+        friend bool operator==(const Sample&, const Sample&) = default;
+    };
+    // The samples of one character, oldest first.
+    std::vector<Sample> SamplesOf(std::uint16_t code) const;
+    // Deletes the stored sample equal to this one and saves; false when none is stored (it went
+    // meanwhile) or the save failed. The save is the engine's commit, so a stop at any moment
+    // leaves the store as it was before the deletion or after it.
+    bool Delete(const Sample& sample);
+    // Deletes every sample of code in one save; false when the save failed.
+    bool DeleteAllOf(std::uint16_t code);
+
     int SampleCount() const;
     // The range to recognise in: range, with the user store added once it holds anything.
     std::int32_t RangeWith(std::int32_t range) const;
 
 private:
     bool InitAdaptation();
-    void Save();
+    bool Save();
+    // Has the engine learn code from ink; true when it stored the sample.
+    bool StoreLesson(std::uint16_t code, const std::int16_t* ink);
     void SetAside(const std::string& suffix);
     void KeepNewestOf(std::uint16_t code);
     std::uint16_t CodeOfSample(int index) const;
+    Sample SampleAt(int index) const;
     std::string Path(const char* name) const { return folder_ + name; }
 
     const GlyphexEntryPoints& entry_;

@@ -174,6 +174,10 @@ void TDarOdoroMain::SettingsItemClick() {
     if (Root_) Guarded([this] { Root_->PutCommand(cmSettings); });
 }
 
+void TDarOdoroMain::TeachItemClick() {
+    if (Root_) Guarded([this] { Root_->PutCommand(cmTeachMenu); });
+}
+
 void TDarOdoroMain::PositioningItemClick() {
     if (Root_) Guarded([this] { HandleCommand(cmPositionKeys); });
 }

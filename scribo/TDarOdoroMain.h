@@ -58,6 +58,7 @@ public:
     void N1Click();              // "退出"
     void SettingsItemClick();    // "系统设置"
     void PositioningItemClick(); // "手写板定位"
+    void TeachItemClick();       // "教我写字"
 
     TRootReceiver* Root() { return Root_.get(); }
     const TCalibration& Calibration() const { return Calibration_; }

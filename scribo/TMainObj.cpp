@@ -90,6 +90,7 @@ void TMainObj::ReportMissingHelpers() {
 
 TMainObj::~TMainObj() {
     outside_.Dialogs.ForgetLearnt = nullptr;
+    outside_.Dialogs.DropTeachWindow();
     AuxKeys_.reset();
     Settings_.reset();
     Connector_.reset();
@@ -128,6 +129,7 @@ void TMainObj::PutCommand(int Code) {
     case cmSettings:
     case cmSettingsButton:
     case cmSettingsMenu: ShowSettings(); break;
+    case cmTeachMenu: ShowTeach(); break;
     case cmReplaceText: Sender_->ReplaceLast(Connector_->PendingText(), Connector_->PendingText()); break;
     case cmModeChanged: Connector_->SetPenMode(ModeSwitch_->Mode()); break;
     case cmDeleteKey: Connector_->StepBack(); break;
@@ -173,6 +175,8 @@ void TMainObj::Learn(const std::vector<std::int16_t>& Ink, const std::string& Ch
 }
 
 void TMainObj::ForgetLearnt() { recog_->Engine().Recog().UserStore().Forget(); }
+
+void TMainObj::ShowTeach() { outside_.Dialogs.ShowTeachWindow(recog_->Engine().Recog()); }
 
 void TMainObj::ShowAboutBox() {
     RaiseCommand(cmDialogOpen);

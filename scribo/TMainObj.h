@@ -70,6 +70,8 @@ public:
     void ExecuteFunctionKey(int Code);
     // Empties what the engine learnt of the user's hand (the settings dialog asks first).
     void ForgetLearnt();
+    // Opens the "教我写字" window.
+    void ShowTeach();
 
     TIMESend& Sender() { return *Sender_; }
     TPadIni& Settings() { return *Settings_; }

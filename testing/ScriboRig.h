@@ -29,8 +29,11 @@ struct FakeMainDialogs : TMainDialogs {
         ++SettingsShown;
         return false;
     }
+    void ShowTeachWindow(TRecog& recog) override { TeachWindowOver = &recog; }
+    void DropTeachWindow() override { TeachWindowOver = nullptr; }
     int Abouts = 0;
     int SettingsShown = 0;
+    TRecog* TeachWindowOver = nullptr; // the recogniser of the open teaching window
 };
 
 // Keys that also keep what was typed, and a count of it that outlives ForgetRecords.

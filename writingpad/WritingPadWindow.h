@@ -1,28 +1,24 @@
 #pragma once
 
+#include "writingpad/InkCanvas.h"
 #include "writingpad/PrintedKeys.h"
 #include "writingpad/WritingPadTablet.h"
 
-#include <QPointF>
 #include <QTimer>
-#include <QWidget>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QPainter;
-
 namespace scribo {
 
 // The on-screen writing pad for users without a supported tablet. Its whole client area is the
 // writing area (0..1024 on each axis, y downwards) with the virtual keys of the blank layout
-// drawn where a tap hits them. Pen tablets the desktop drives (through Qt tablet events: the pen
-// touches while its pressure is above zero), touch screens and left-button mouse drags all write
-// on it through the emulated tablet. It stays on top and never takes the keyboard focus, so the
+// drawn where a tap hits them. Whatever writes on its canvas (a mouse, the desktop's pen, a finger)
+// writes through the emulated tablet. It stays on top and never takes the keyboard focus, so the
 // recognised text goes to the application beneath; it comes back where the user last put it.
-class WritingPadWindow : public QWidget {
+class WritingPadWindow : public InkCanvas {
 public:
     static constexpr int kDefaultSide = 340;
     static constexpr int kDefaultInkPauseMs = 600;
@@ -36,7 +32,6 @@ public:
     // The ink drawn on the pad disappears this long after the pen left it, as the character is
     // recognised after the same pause (the program sets its recognition interval here).
     void SetInkPauseMs(int ms) { inkTimer_.setInterval(ms); }
-    void ClearInk();
     // The writing area in global screen coordinates.
     QRect WritingAreaOnScreen() const;
     // Writes the window's place and size into the configuration folder now.
@@ -49,41 +44,28 @@ public:
     // recognition running). The stroke has ended at the tablet and the pad's ink is gone; the
     // program drops the group of writing, so that nothing half-written is typed.
     std::function<void()> OnCharacterAbandoned;
-    bool ShowsInk() const { return !ink_.empty(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void tabletEvent(QTabletEvent* event) override;
-    bool event(QEvent* event) override;
+    void PenDown(QPointF units) override;
+    void PenMove(QPointF units) override;
+    void PenUp() override;
+    QRectF WritingField() const override;
+    void PaintBeneathInk(QPainter& painter) const override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class Source { None, Mouse, Tablet, Touch };
-
-    void Down(Source source, QPointF pos);
-    void Move(Source source, QPointF pos);
-    void Up(Source source);
     void AbandonCharacter();
-    bool HandleTouch(QEvent* event);
-    void DrawWritingField(QPainter& painter) const;
     void DrawKey(QPainter& painter, const PrintedKey& key) const;
-    QPointF ToUnits(QPointF pos) const;
+    using InkCanvas::ToWidget;
     QRectF ToWidget(const TRegion& region) const;
-    QPointF ToWidget(QPointF units) const;
     template <typename F> void Guarded(F&& feed);
     void RestorePlacement();
     void PlacementChanged();
 
     std::shared_ptr<WritingPadTablet> tablet_;
     std::vector<PrintedKey> keys_;
-    Source source_ = Source::None;
-    int touchId_ = -1;
-    std::vector<std::vector<QPointF>> ink_; // writing-area units
     QTimer inkTimer_;
     QTimer saveTimer_;
 };

@@ -42,8 +42,9 @@ struct MenuEntry {
 
 // The menu in display order.
 const MenuEntry kMenu[] = {
-    {"N1", "系统设置", cmSettingsMenu}, {"N2", "版权信息", cmAboutMenu},      {"N3", "签名", cmSignatureMenu},
-    {"N4", "缩到最小", cmHideMenu},     {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu},
+    {"N1", "系统设置", cmSettingsMenu}, {"N7", "教我写字", cmTeachMenu}, {"N2", "版权信息", cmAboutMenu},
+    {"N3", "签名", cmSignatureMenu},    {"N4", "缩到最小", cmHideMenu},  {"N6", "功能键定位", cmPositionKeys},
+    {"N5", "退出", cmExitMenu},
 };
 
 constexpr int kCandidateFontPixels = 13;

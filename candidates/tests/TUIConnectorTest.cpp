@@ -289,7 +289,7 @@ TEST_F(Coordinator, AutoHideFollowsTheLastPointOrCommand) {
 
 TEST_F(Coordinator, CodesThatAreNotItsOwnGoUpUnchanged) {
     for (int code : {cmCandidateHover, cmBackspace, 250, cmEnterAlt, 299, 300, cmSignatureButton, cmSettingsButton,
-                     cmToggleMode, 349, 350, cmSettingsMenu, cmExitMenu, cmPositionKeys, 399, 450, 114}) {
+                     cmToggleMode, 349, 350, cmSettingsMenu, cmExitMenu, cmPositionKeys, cmTeachMenu, 399, 450, 114}) {
         connector_->PutCommand(code);
         if (code == cmBackspace) {
             EXPECT_THAT(Take(), ElementsAre("backspace"));

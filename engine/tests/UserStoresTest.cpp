@@ -106,6 +106,42 @@ TEST_F(UserStoresTest, AKillAfterAnyStepLeavesOneWholeSet) {
     }
 }
 
+// Deleting a sample (its fine entry, its ink and its coarse entry, as the engine does) is saved by
+// the same commit: a kill after any step of that save leaves the set before the deletion or the
+// one after it, never a store that still holds the sample beside one that has lost it.
+TEST_F(UserStoresTest, ADeletionKilledAfterAnyStepOfItsSaveLeavesOneWholeSet) {
+    const struct {
+        Step killedAfter;
+        bool deleted;
+    } cases[] = {{Step::WroteFine, false},  {Step::WroteCoarse, false},  {Step::WroteInk, true},
+                 {Step::RenamedFine, true}, {Step::RenamedCoarse, true}, {Step::RenamedInk, true}};
+    const test::ContentProjection projection(test::BaseContent());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.killedAfter));
+        for (const auto& p : {fine_, coarse_, ink_}) std::filesystem::remove(p), std::filesystem::remove(p + ".new");
+        auto first = Load();
+        ASSERT_TRUE(first);
+        for (int n = 0; n < 3; ++n) Teach(*first, n);
+        ASSERT_TRUE(Save(*first));
+
+        auto second = Load();
+        ASSERT_TRUE(second);
+        second->RemoveSample(1);
+        ASSERT_TRUE(
+            second->RemoveCoarse(501, CoarseVector(CoarseFeatures(test::SimpleCharacters()[1].ink), projection.info)));
+        Save(*second, [&](Step step) { return step == c.killedAfter; });
+
+        auto recovered = Load();
+        ASSERT_TRUE(recovered);
+        const std::vector<int> classes = c.deleted ? std::vector<int>{500, 502} : std::vector<int>{500, 501, 502};
+        ASSERT_EQ(recovered->SampleCount(), static_cast<int>(classes.size()));
+        EXPECT_EQ(recovered->Fine().count, recovered->SampleCount());
+        EXPECT_EQ(recovered->Coarse().count, recovered->SampleCount());
+        for (std::size_t i = 0; i < classes.size(); ++i)
+            EXPECT_EQ(recovered->SampleAt(static_cast<int>(i)).cls, classes[i]);
+    }
+}
+
 // A rename that fails leaves the new set half in place; the next save of the same stores must not
 // overwrite the ".new" file that holds the only copy of its missing part.
 TEST_F(UserStoresTest, ASaveAfterAFailedRenameFinishesTheEarlierSetFirst) {

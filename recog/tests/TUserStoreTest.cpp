@@ -15,11 +15,13 @@
 namespace scribo {
 namespace {
 
-// The engine double: every ink is read as kFirst, kOffered; taught samples are kept in order.
+// The engine double: every ink is read as kFirst, kOffered; taught samples are kept in order,
+// but for kUnknown, which it does not know.
 struct FakeAdaptation {
-    static constexpr std::uint16_t kFirst = 0xB0A1, kOffered = 0xB0A2, kOther = 0xB0A3;
+    static constexpr std::uint16_t kFirst = 0xB0A1, kOffered = 0xB0A2, kOther = 0xB0A3, kUnknown = 0xB0A4;
     static inline std::vector<std::pair<std::uint16_t, std::vector<std::int16_t>>> samples;
     static inline bool open = false;
+    static inline int saves = 0;
 
     static std::vector<std::int16_t> Copy(const std::int16_t* ink) {
         std::size_t n = 0;
@@ -31,8 +33,12 @@ struct FakeAdaptation {
         return 2;
     }
     static int32_t Init(const char*, const char*, const char*) { return open = true; }
-    static int32_t Exit(const char*, const char*, const char*) { return !(open = false); }
+    static int32_t Exit(const char* fine, const char*, const char*) {
+        saves += fine != nullptr;
+        return !(open = false);
+    }
     static int32_t Teach(int32_t code, const int16_t* ink) {
+        if (code == kUnknown) return 1;
         samples.emplace_back(static_cast<std::uint16_t>(code), Copy(ink));
         return 1;
     }
@@ -56,6 +62,7 @@ protected:
     void SetUp() override {
         FakeAdaptation::samples.clear();
         FakeAdaptation::open = false;
+        FakeAdaptation::saves = 0;
         entry_.HSCharRecognize = &FakeAdaptation::Recognize;
         entry_.HSInitAdaptation = &FakeAdaptation::Init;
         entry_.HSExitAdaptation = &FakeAdaptation::Exit;
@@ -101,6 +108,53 @@ TEST_F(UserStore, KeepsTheNewestSamplesOfACharacterAndTakesTheLastLessonBack) {
     EXPECT_EQ(StoredX(), (std::vector<std::int16_t>{3, 4, 5, 6}));
     store.TakeBackLast(); // only the last lesson can be taken back
     EXPECT_EQ(StoredX().size(), 4u);
+}
+
+// A lesson on purpose needs no offer: only ink read right already, or a character the engine does
+// not know, stores nothing; what is stored is kept to the newest samples like a correction.
+TEST_F(UserStore, ALessonOnPurposeStoresAnyCharacterTheEngineDoesNotReadSoAlready) {
+    using Lesson = TUserStore::Lesson;
+    TUserStore store(entry_, folder_);
+    store.Open();
+    const struct {
+        std::uint16_t code;
+        Lesson lesson;
+    } cases[] = {{FakeAdaptation::kFirst, Lesson::ReadRightAlready},
+                 {FakeAdaptation::kUnknown, Lesson::NotStored},
+                 {FakeAdaptation::kOffered, Lesson::Stored},
+                 {FakeAdaptation::kOther, Lesson::Stored}};
+    for (const auto& c : cases) EXPECT_EQ(store.TeachOnPurpose(c.code, Ink(1).data(), 0xE1), c.lesson) << c.code;
+    EXPECT_EQ(store.SampleCount(), 2);
+    EXPECT_EQ(FakeAdaptation::saves, 2) << "each stored lesson is saved at once";
+    for (std::int16_t n = 2; n <= TUserStore::kSamplesPerCharacter + 1; ++n)
+        store.TeachOnPurpose(FakeAdaptation::kOther, Ink(n).data(), 0xE1);
+    EXPECT_EQ(store.SamplesOf(FakeAdaptation::kOther).size(), std::size_t{TUserStore::kSamplesPerCharacter});
+    EXPECT_EQ(store.SamplesOf(FakeAdaptation::kOther).front().Ink, Ink(2));
+}
+
+// Samples are deleted by what they are, not by a place in the store that may have moved meanwhile;
+// every deletion is saved.
+TEST_F(UserStore, DeletesOneSampleOrAllOfACharacterAndSavesEachTime) {
+    TUserStore store(entry_, folder_);
+    store.Open();
+    for (std::int16_t n = 1; n <= 3; ++n) store.Teach(FakeAdaptation::kOffered, Ink(n).data(), 0xE1);
+    store.TeachOnPurpose(FakeAdaptation::kOther, Ink(9).data(), 0xE1);
+    store.Teach(FakeAdaptation::kOffered, Ink(4).data(), 0xE1);
+    const int saves = FakeAdaptation::saves;
+
+    const TUserStore::Sample second{FakeAdaptation::kOffered, Ink(2)};
+    EXPECT_TRUE(store.Delete(second));
+    EXPECT_EQ(FakeAdaptation::saves, saves + 1);
+    EXPECT_FALSE(store.Delete(second)) << "gone already";
+    EXPECT_FALSE(store.Delete({FakeAdaptation::kOther, Ink(2)})) << "the ink of another character";
+    EXPECT_EQ(StoredX(), (std::vector<std::int16_t>{1, 3, 9, 4}));
+
+    EXPECT_TRUE(store.DeleteAllOf(FakeAdaptation::kOffered));
+    EXPECT_EQ(FakeAdaptation::saves, saves + 2) << "all of a character in one save";
+    EXPECT_EQ(StoredX(), (std::vector<std::int16_t>{9}));
+    EXPECT_TRUE(store.SamplesOf(FakeAdaptation::kOffered).empty());
+    ASSERT_EQ(store.SamplesOf(FakeAdaptation::kOther).size(), 1u);
+    EXPECT_EQ(store.SamplesOf(FakeAdaptation::kOther)[0].Ink, Ink(9));
 }
 
 TEST_F(UserStore, ARefusedStoreIsSetAsideWithTheDateAndLearningBeginsAfresh) {

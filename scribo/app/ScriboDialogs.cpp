@@ -3,6 +3,7 @@
 #include "platform/SoundDevices.h"
 #include "settings/forms/TAboutForm.h"
 #include "settings/forms/TSetForm.h"
+#include "writingpad/TeachWindow.h"
 
 namespace scribo::app {
 
@@ -23,5 +24,16 @@ bool ScriboDialogs::ShowSettingsModal(TPadIni& settings) {
     settings_->LoadControls();
     return settings_->exec() == QDialog::Accepted;
 }
+
+// Made only when asked for, so that nothing of it can take the focus from the user's application
+// before; once open it is an ordinary window, which the user types into.
+void ScriboDialogs::ShowTeachWindow(TRecog& recog) {
+    if (!teach_) teach_ = std::make_unique<TeachWindow>(recog);
+    teach_->showNormal();
+    teach_->raise();
+    teach_->activateWindow();
+}
+
+void ScriboDialogs::DropTeachWindow() { teach_.reset(); }
 
 } // namespace scribo::app

@@ -58,6 +58,7 @@ ScriboTray::ScriboTray(Actions actions) : menu_(std::make_unique<QMenu>()), icon
     // The settings and the positioning tool are reachable here also while the candidate window,
     // whose menu has them too, is not shown: before the tablet is located, for instance.
     add("系统设置", "SettingsItem", std::move(actions.Settings));
+    add("教我写字", "TeachItem", std::move(actions.Teach));
     add("手写板定位", "PositioningItem", std::move(actions.Positioning));
     add("版权信息", "N2", std::move(actions.About));
     add("退出", "N1", std::move(actions.Exit));

@@ -11,7 +11,7 @@ class QSystemTrayIcon;
 
 namespace scribo::app {
 
-// The tray icon of the hidden main form and its menu ("系统设置", "手写板定位", "版权信息", "退出"), the
+// The tray icon of the hidden main form and its menu ("系统设置", "教我写字", "手写板定位", "版权信息", "退出"), the
 // same with a tablet, with the writing pad or with neither yet. Without a system tray
 // on the desktop the icon is never seen; that is said once in the log and the program runs on,
 // since the candidate window's menu reaches every command.
@@ -21,6 +21,7 @@ public:
         std::function<void()> LeftClick;
         std::function<void()> Settings;
         std::function<void()> Positioning;
+        std::function<void()> Teach;
         std::function<void()> About;
         std::function<void()> Exit;
     };

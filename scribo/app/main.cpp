@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     app::ScriboTray tray({.LeftClick = toForm(&TDarOdoroMain::RzTrayIconLButtonDown),
                           .Settings = toForm(&TDarOdoroMain::SettingsItemClick),
                           .Positioning = toForm(&TDarOdoroMain::PositioningItemClick),
+                          .Teach = toForm(&TDarOdoroMain::TeachItemClick),
                           .About = toForm(&TDarOdoroMain::N2Click),
                           .Exit = toForm(&TDarOdoroMain::N1Click)});
     if (options.padInUse) {

@@ -178,6 +178,9 @@ TEST_F(MainObj, CommandsDoWhatTheDispatchTableSays) {
     rig_.Root()->PutCommand(cmAboutMenu);
     EXPECT_EQ(rig_.Dialogs.SettingsShown, 1);
     EXPECT_EQ(rig_.Dialogs.Abouts, 1);
+    // The teaching window works with the recogniser the user writes with, whose store it teaches.
+    rig_.Root()->PutCommand(cmTeachMenu);
+    EXPECT_EQ(rig_.Dialogs.TeachWindowOver, &rig_.Root()->RecogReceiver().Engine().Recog());
 }
 
 // The user's hand, learnt: a character read wrong and corrected once in the candidate window is

@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
             settings.LoadSettings();
             scribo::TSetForm form;
             form.SetPadIni(&settings);
+            // Scribo empties its store here; on its own the dialog only says that it would.
+            form.ForgetLearnt = [] { std::puts("忘记所学"); };
             form.LoadControls();
             return form.exec() == QDialog::Accepted ? 0 : 1;
         }

@@ -3,8 +3,11 @@
 // must stay above the window the user writes into.
 
 #include "pad/PadController.h"
+#include "platform/ProgramFolder.h"
+#include "recog/TRecog.h"
 #include "settings/forms/TAboutForm.h"
 #include "settings/forms/TSetForm.h"
+#include "writingpad/TeachWindow.h"
 #include "writingpad/WritingPad.h"
 
 #include "testing/XDesktopApp.h"
@@ -241,6 +244,31 @@ TEST_F(WritingPadOnX11, OurDialogsOpenAboveThePad) {
         dialog->close();
         Settle();
     }
+}
+
+// The teaching window opens above the pad as well, takes the focus while it is open (the user types
+// into it) and, once closed, leaves the pad writing into the user's application as before.
+TEST_F(WritingPadOnX11, TheTeachingWindowOpensAboveThePadAndLeavesTheFocusWhenClosed) {
+    window_->setGeometry(QRect(QPoint(0, 0), window_->size())
+                             .translated(QGuiApplication::primaryScreen()->geometry().center() - QPoint(200, 200)));
+    Settle();
+    TRecog recog(platform::ProgramFolder());
+    TeachWindow teach(recog);
+    teach.show();
+    ASSERT_TRUE(WaitFor([&] { return Viewable(teach.winId()); }));
+    Settle();
+    ASSERT_FALSE((teach.frameGeometry() & window_->frameGeometry()).isEmpty());
+    EXPECT_GT(StackingIndex(teach.winId()), StackingIndex(window_->winId())) << "it opened under the pad";
+    EXPECT_TRUE(WaitFor([&] { return teach.isActiveWindow(); }));
+
+    teach.close();
+    Settle();
+    XSetInputFocus(display_, editor_, RevertToParent, CurrentTime); // the user clicks the editor
+    ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == editor_; }));
+    const QRect area = window_->WritingAreaOnScreen();
+    Drag(area.topLeft() + QPoint(60, 60), area.topLeft() + QPoint(300, 80));
+    EXPECT_EQ(FocusedWindow(), editor_);
+    EXPECT_FALSE(Viewable(teach.winId()));
 }
 
 } // namespace

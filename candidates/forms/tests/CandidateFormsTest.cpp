@@ -109,11 +109,12 @@ TEST_F(MainWindow, EveryButtonAndMenuItemRaisesItsCode) {
         const char* name;
         const char* caption;
         int code;
-    } menu[] = {{"N1", "系统设置", cmSettingsMenu},   {"N2", "版权信息", cmAboutMenu},
-                {"N3", "签名", cmSignatureMenu},      {"N4", "缩到最小", cmHideMenu},
-                {"N6", "功能键定位", cmPositionKeys}, {"N5", "退出", cmExitMenu}};
+    } menu[] = {{"N1", "系统设置", cmSettingsMenu}, {"N7", "教我写字", cmTeachMenu},
+                {"N2", "版权信息", cmAboutMenu},    {"N3", "签名", cmSignatureMenu},
+                {"N4", "缩到最小", cmHideMenu},     {"N6", "功能键定位", cmPositionKeys},
+                {"N5", "退出", cmExitMenu}};
     const QList<QAction*> actions = form_.PopupMenuMain->actions();
-    ASSERT_EQ(actions.size(), 6);
+    ASSERT_EQ(actions.size(), static_cast<int>(std::size(menu)));
     for (std::size_t i = 0; i < std::size(menu); ++i) {
         QAction* action = actions[static_cast<int>(i)];
         EXPECT_EQ(action->objectName(), menu[i].name);
@@ -132,7 +133,7 @@ TEST_F(MainWindow, WithoutSignatureItsButtonAndMenuItemAreLeftOut) {
     QStringList offered;
     for (QAction* item : form_.PopupMenuMain->actions())
         if (item->isVisible()) offered << item->text();
-    EXPECT_EQ(offered.join(" "), QString::fromUtf8("系统设置 版权信息 缩到最小 功能键定位 退出"));
+    EXPECT_EQ(offered.join(" "), QString::fromUtf8("系统设置 教我写字 版权信息 缩到最小 功能键定位 退出"));
 }
 
 TEST_F(MainWindow, PenModeChoosesThePenOrMouseGlyph) {
