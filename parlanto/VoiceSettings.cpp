@@ -6,6 +6,7 @@
 #include "platform/RegularFile.h"
 #include "platform/UserFolders.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <string_view>
@@ -36,10 +37,13 @@ constexpr IntegerKey kIntegerKeys[] = {
 
 // A voice is a folder of the program folder and a file in it: a plain name each, so that the
 // settings file cannot point the program at a library anywhere else on the machine. The folder is
-// written with its closing slash.
+// written with its closing slash. A control character (a carriage return, say) could not be
+// written back on one line.
 bool IsPlainName(std::string_view name) {
     if (name.ends_with('/')) name.remove_suffix(1);
-    return name.find('/') == std::string_view::npos && name != "." && name != "..";
+    const bool control =
+        std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return !control && name.find('/') == std::string_view::npos && name != "." && name != "..";
 }
 
 // A line of a settings file: blank, a comment, a section or a key with its value. Anything else

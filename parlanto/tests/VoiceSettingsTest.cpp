@@ -83,6 +83,8 @@ TEST(VoiceSettings, ADamagedFileIsNamedAndKept) {
         {"a voice folder outside", [&] { write(replaced("Path=\n", "Path=../../lib/\n")); }},
         {"an absolute voice folder", [&] { write(replaced("Path=\n", "Path=/tmp/x/\n")); }},
         {"a voice file elsewhere", [&] { write(replaced("Name=male1-11.dat", "Name=../x.dat")); }},
+        // A line break inside a name would be written back as two lines.
+        {"a carriage return in a name", [&] { write(replaced("Path=\n", "Path=voice2\rfemale/\n")); }},
         {"over-large", [&] { fs::resize_file(path, 100 << 20); }},
         {"a folder", [&] { fs::create_directory(path); }},
         {"a FIFO", [&] { ::mkfifo(path.c_str(), 0600); }},
