@@ -49,7 +49,7 @@ public:
     double WidestCharacter = 2.0; // the size is that of the runs, a bit under the characters'
     // A thin run the recogniser reads as a digit or a letter at no more than this distance is no
     // lone stroke: 1, l and I are thin by nature. Only a range with digits or letters reads so.
-    double LatinDistance = 2000;
+    double LatinDistance = 1000;
 
     // Takes the thresholds of Other.
     void Tune(const TGuidedCut& Other) {

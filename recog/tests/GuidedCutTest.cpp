@@ -166,6 +166,11 @@ TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
          {{0, 0}, {1, 2}},
          {{0, 0}, {1, 2}},
          {{0, 0}}},
+        {"thin runs read as digits only poorly: strokes of one character",
+         {{0, 10}, {45, 55}, {90, 100}},
+         {},
+         {{0, 2}},
+         {{0, 0}, {1, 1}, {2, 2}}},
     };
     for (const Case& c : cases) {
         Line line(c.xs, {{0, static_cast<int>(c.xs.size()) - 1}});
