@@ -220,6 +220,14 @@ void ApplyLatinLineFix(std::vector<std::string>& Results, const std::vector<TInk
         const char letter = static_cast<char>(Ascii(p.Candidates.front()) | 0x20);
         PutFirst(p, FullWidth(small(p) ? letter : static_cast<char>(letter - 0x20)), Range);
     }
+    bool capitals = false;
+    for (const Piece& p : pieces) {
+        if (p.What == Kind::Lower) {
+            capitals = false;
+            break;
+        }
+        capitals |= p.What == Kind::Upper;
+    }
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
         if (p.What != Kind::Bar) continue;
@@ -229,10 +237,7 @@ void ApplyLatinLineFix(std::vector<std::string>& Results, const std::vector<TInk
             PutFirst(p, FullWidth('1'), Range);
             continue;
         }
-        // I stands among capitals only (HI, IBM); beside any small letter, or none, it is l.
-        const Kind left = Neighbour(pieces, i, -1), right = Neighbour(pieces, i, +1);
-        const bool capitals =
-            (left == Kind::Upper || right == Kind::Upper) && left != Kind::Lower && right != Kind::Lower;
+        // I is written in lines of capitals (HI, IBM); among small letters, far more often l.
         PutFirst(p, FullWidth(capitals ? 'I' : 'l'), Range);
     }
 

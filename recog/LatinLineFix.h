@@ -16,7 +16,7 @@ namespace scribo {
 //   what the engine read;
 // - a letter whose two cases share their shape is lower case when it is about as high as the
 //   line's small letters (e, a, n), upper case when it is as high as its capitals and digits;
-// - a bar among letters is I among capitals only, l elsewhere;
+// - a bar among letters is I in a line of capitals, l in a line with small letters;
 // - a piece as high as its neighbours read as a small mark (｀, ＇) is the digit or letter the
 //   engine offered next.
 // Results are the candidate strings of the line's characters in writing order (GBK, best first)
