@@ -24,6 +24,10 @@ TReading TEngineJudge::Read(int FirstStroke, int LastStroke) {
         const unsigned lead = candidates[0] & 0xFF, trail = candidates[0] >> 8;
         reading.Latin = lead == 0xA3 && ((trail >= 0xB0 && trail <= 0xB9) || (trail >= 0xC1 && trail <= 0xDA) ||
                                          (trail >= 0xE1 && trail <= 0xFA) || trail == 0xFC);
+        // Quotes, commas and dots: ＂＇，．｀ and 、。·‘’“”.
+        reading.SmallMark =
+            (lead == 0xA3 && (trail == 0xA2 || trail == 0xA7 || trail == 0xAC || trail == 0xAE || trail == 0xE0)) ||
+            (lead == 0xA1 && (trail == 0xA2 || trail == 0xA3 || trail == 0xA4 || (trail >= 0xAE && trail <= 0xB1)));
     }
     return reading;
 }

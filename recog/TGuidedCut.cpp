@@ -139,8 +139,9 @@ double TGuidedCut::CharacterCostOf(const Run& r, int size) {
     const double distance = reading.Confidence > 0 ? 1e9 / static_cast<double>(reading.Confidence) : 1e3;
     const double width = InkBox(r.First, r.Last).Width() / static_cast<double>(size);
     const bool thinByNature = reading.Latin && distance <= LatinDistance;
+    const bool tallMark = reading.SmallMark && InkBox(r.First, r.Last).Height() >= TallMark * size;
     return distance * width + CharacterCost + (thinByNature ? 0.0 : ThinCost * std::max(0.0, ThinWidth - width)) +
-           OverlapCost * r.Overlap / static_cast<double>(size);
+           OverlapCost * r.Overlap / static_cast<double>(size) + (tallMark ? CharacterCost : 0.0);
 }
 
 std::vector<TGuidedCut::Run> TGuidedCut::PathCut(const std::vector<Run>& runs, int size) {

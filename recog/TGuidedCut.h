@@ -50,6 +50,9 @@ public:
     // A thin run the recogniser reads as a digit or a letter at no more than this distance is no
     // lone stroke: 1, l and I are thin by nature. Only a range with digits or letters reads so.
     double LatinDistance = 1000;
+    // A run at least this many sizes high that reads as a mark written small costs a character
+    // more: the reading is wrong, whatever its distance.
+    double TallMark = 0.5;
 
     // Takes the thresholds of Other.
     void Tune(const TGuidedCut& Other) {
@@ -58,6 +61,7 @@ public:
         WholeLine = Other.WholeLine, CharacterCost = Other.CharacterCost, ThinCost = Other.ThinCost;
         ThinWidth = Other.ThinWidth, Overlap = Other.Overlap, OverlapCost = Other.OverlapCost;
         WidestCharacter = Other.WidestCharacter, LatinDistance = Other.LatinDistance;
+        TallMark = Other.TallMark;
     }
 
     int Questions() const { return questions_; } // asked during the last Cut, for the benchmark

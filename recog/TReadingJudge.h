@@ -12,6 +12,9 @@ struct TReading {
     // Its best reading is a digit or a Latin letter: thin by nature (1, l, I), unlike a lone stroke
     // of a Chinese character.
     bool Latin = false;
+    // Its best reading is a mark written small (a quote, a comma, a dot), which no run as high as
+    // a character can be: two bars side by side (ll) read as a double quote.
+    bool SmallMark = false;
 };
 
 // Tells the recognition-guided cut how the recogniser reads a run of strokes of the current group.

@@ -121,22 +121,21 @@ TEST(GuidedCut, NeverJoinsBeyondACharactersWidthNorActsWithoutAJudge) {
 
 // A recogniser of a line's ink in the engine's units: the runs it is told about read as well as a
 // character written well does, everything else as poorly as a pair of neighbours squeezed into one;
-// the runs it is told are Latin read as a digit or a letter.
+// the runs it is told are Latin read as a digit or a letter, the marks as a mark written small.
 class ScoreJudge : public TReadingJudge {
 public:
-    explicit ScoreJudge(Groups sure, Groups latin = {}) : sure_(std::move(sure)), latin_(std::move(latin)) {}
+    explicit ScoreJudge(Groups sure, Groups latin = {}, Groups marks = {})
+        : sure_(std::move(sure)), latin_(std::move(latin)), marks_(std::move(marks)) {}
     TReading Read(int FirstStroke, int LastStroke) override {
         ++asked;
         const auto run = std::make_pair(FirstStroke, LastStroke);
-        const bool latin = std::find(latin_.begin(), latin_.end(), run) != latin_.end();
-        for (const auto& s : sure_)
-            if (s == run) return {2'000'000, latin};
-        return {700'000, latin};
+        const auto among = [&](const Groups& g) { return std::find(g.begin(), g.end(), run) != g.end(); };
+        return {among(sure_) ? 2'000'000 : 700'000, among(latin_), among(marks_)};
     }
     int asked = 0;
 
 private:
-    Groups sure_, latin_;
+    Groups sure_, latin_, marks_;
 };
 
 TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
@@ -145,6 +144,7 @@ TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
         std::vector<std::pair<int, int>> xs; // each stroke's x extent; the size is 100
         Groups sure, expected;
         Groups latin = {}; // runs whose best reading is a digit or a letter
+        Groups marks = {}; // runs whose best reading is a mark written small
     } cases[] = {
         {"touching neighbours: the gap rules joined them unasked",
          {{0, 40}, {45, 90}, {90, 130}, {135, 180}},
@@ -166,6 +166,12 @@ TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
          {{0, 0}, {1, 2}},
          {{0, 0}, {1, 2}},
          {{0, 0}}},
+        {"two bars as high as the line read as a quote together, as letters apart: ll",
+         {{0, 10}, {40, 50}},
+         {{0, 0}, {1, 1}, {0, 1}},
+         {{0, 0}, {1, 1}},
+         {{0, 0}, {1, 1}},
+         {{0, 1}}},
         {"thin runs read as digits only poorly: strokes of one character",
          {{0, 10}, {45, 55}, {90, 100}},
          {},
@@ -174,7 +180,7 @@ TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
     };
     for (const Case& c : cases) {
         Line line(c.xs, {{0, static_cast<int>(c.xs.size()) - 1}});
-        ScoreJudge judge(c.sure, c.latin);
+        ScoreJudge judge(c.sure, c.latin, c.marks);
         EXPECT_EQ(line.Cut(&judge, true), c.expected) << c.what;
     }
 }
