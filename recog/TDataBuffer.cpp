@@ -114,6 +114,15 @@ const std::int16_t* TDataBuffer::CharacterPoints(int Index) {
     return StrokeRangePoints(character.FirstStroke, character.LastStroke);
 }
 
+TInkBox TDataBuffer::CharacterInkBox(int Index) const {
+    TInkBox box = TInkBox::Empty();
+    if (Index < 0 || Index >= Characters.Count()) return box;
+    const TCharRecord character = Characters.GetCharacter(Index);
+    for (int s = character.FirstStroke; s <= character.LastStroke; ++s)
+        if (Strokes.GetStroke(s).EndPoint > Strokes.GetStroke(s).FirstPoint) box = box.United(Strokes.GetStroke(s).Box);
+    return box;
+}
+
 const std::int16_t* TDataBuffer::StrokeRangePoints(int First, int Last) {
     // A stroke still open (recognition while the pen is down) has no points to hand out yet.
     const auto closed = [](const TStrokeRecord& stroke) { return stroke.EndPoint > stroke.FirstPoint; };

@@ -29,6 +29,8 @@ public:
     int CharacterCount() const { return Characters.Count(); }
     // The engine point array of character Index, valid until the next call; null past the end.
     const std::int16_t* CharacterPoints(int Index);
+    // The box of character Index's ink as written; empty past the end.
+    TInkBox CharacterInkBox(int Index) const;
     // The engine point array of strokes First..Last as one character, valid until the next call.
     const std::int16_t* StrokeRangePoints(int First, int Last);
     // Forgets the group; the buffers are emptied by the next point.

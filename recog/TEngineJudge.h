@@ -26,7 +26,7 @@ public:
     // False when the dictionary cannot be read; the judge then answers 0 to everything.
     bool Start(const std::string& DictionaryPath);
     bool Started() const;
-    std::int64_t Confidence(int FirstStroke, int LastStroke) override;
+    TReading Read(int FirstStroke, int LastStroke) override;
 
 private:
     TDataBuffer& buffer_;

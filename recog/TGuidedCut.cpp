@@ -2,7 +2,6 @@
 
 #include "ink/TCharacterBuffer.h"
 #include "ink/TStrokeBuffer.h"
-#include "recog/TReadingJudge.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,12 +19,12 @@ TInkBox TGuidedCut::InkBox(int First, int Last) const {
     return box;
 }
 
-std::int64_t TGuidedCut::Confidence(int First, int Last) {
+const TReading& TGuidedCut::Reading(int First, int Last) {
     const auto key = std::make_pair(First, Last);
     const auto known = asked_.find(key);
     if (known != asked_.end()) return known->second;
     ++questions_;
-    return asked_[key] = judge_->Confidence(First, Last);
+    return asked_[key] = judge_->Read(First, Last);
 }
 
 std::vector<TGuidedCut::Run> TGuidedCut::ApartRuns(int First, int Last, int allowance) const {
@@ -134,13 +133,15 @@ std::vector<TGuidedCut::Run> TGuidedCut::Join(const std::vector<Run>& runs, int 
 }
 
 double TGuidedCut::CharacterCostOf(const Run& r, int size) {
-    const std::int64_t confidence = Confidence(r.First, r.Last);
+    const TReading& reading = Reading(r.First, r.Last);
     // The engine's score is an inverse distance; its inverse, weighted by the width the reading
     // covers, makes ways of different numbers of characters comparable along the same line.
-    const double distance = confidence > 0 ? 1e9 / static_cast<double>(confidence) : 1e3;
+    const double distance = reading.Confidence > 0 ? 1e9 / static_cast<double>(reading.Confidence) : 1e3;
     const double width = InkBox(r.First, r.Last).Width() / static_cast<double>(size);
-    return distance * width + CharacterCost + ThinCost * std::max(0.0, ThinWidth - width) +
-           OverlapCost * r.Overlap / static_cast<double>(size);
+    const bool thinByNature = reading.Latin && distance <= LatinDistance;
+    const bool tallMark = reading.SmallMark && InkBox(r.First, r.Last).Height() >= TallMark * size;
+    return distance * width + CharacterCost + (thinByNature ? 0.0 : ThinCost * std::max(0.0, ThinWidth - width)) +
+           OverlapCost * r.Overlap / static_cast<double>(size) + (tallMark ? CharacterCost : 0.0);
 }
 
 std::vector<TGuidedCut::Run> TGuidedCut::PathCut(const std::vector<Run>& runs, int size) {

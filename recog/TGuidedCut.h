@@ -3,6 +3,7 @@
 #include "ink/TCharacterBuffer.h"
 #include "ink/TInkBox.h"
 #include "recog/TCutMethod.h"
+#include "recog/TReadingJudge.h"
 
 #include <cstdint>
 #include <map>
@@ -11,7 +12,6 @@
 
 namespace scribo {
 
-class TReadingJudge;
 class TStrokeBuffer;
 
 // The last step of the chain, where the box rules are unsure. The rules compare a gap with the
@@ -47,6 +47,12 @@ public:
     double Overlap = 0.1;         // a boundary whose sides overlap by up to this many sizes may cut
     double OverlapCost = 1000;    // per size of overlap at such a cut
     double WidestCharacter = 2.0; // the size is that of the runs, a bit under the characters'
+    // A thin run the recogniser reads as a digit or a letter at no more than this distance is no
+    // lone stroke: 1, l and I are thin by nature. Only a range with digits or letters reads so.
+    double LatinDistance = 1000;
+    // A run at least this many sizes high that reads as a mark written small costs a character
+    // more: the reading is wrong, whatever its distance.
+    double TallMark = 0.5;
 
     // Takes the thresholds of Other.
     void Tune(const TGuidedCut& Other) {
@@ -54,7 +60,8 @@ public:
         WidePiece = Other.WidePiece, JoinMargin = Other.JoinMargin, OverwideChoices = Other.OverwideChoices;
         WholeLine = Other.WholeLine, CharacterCost = Other.CharacterCost, ThinCost = Other.ThinCost;
         ThinWidth = Other.ThinWidth, Overlap = Other.Overlap, OverlapCost = Other.OverlapCost;
-        WidestCharacter = Other.WidestCharacter;
+        WidestCharacter = Other.WidestCharacter, LatinDistance = Other.LatinDistance;
+        TallMark = Other.TallMark;
     }
 
     int Questions() const { return questions_; } // asked during the last Cut, for the benchmark
@@ -65,7 +72,8 @@ private:
         int Overlap = 0; // how far the ink before it reaches over its own (a cut there costs)
     };
     TInkBox InkBox(int First, int Last) const;
-    std::int64_t Confidence(int First, int Last);
+    const TReading& Reading(int First, int Last);
+    std::int64_t Confidence(int First, int Last) { return Reading(First, Last).Confidence; }
     // Runs of strokes First..Last separated by a positive gap on the x axis, in writing order.
     std::vector<Run> ApartRuns(int First, int Last, int allowance = 0) const;
     int LineSize(int strokeCount) const;
@@ -86,7 +94,7 @@ private:
 
     TReadingJudge* judge_ = nullptr;
     const TStrokeBuffer* strokes_ = nullptr;
-    std::map<std::pair<int, int>, std::int64_t> asked_;
+    std::map<std::pair<int, int>, TReading> asked_;
     int questions_ = 0;
 };
 

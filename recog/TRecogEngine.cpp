@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
 
+#include "recog/LatinLineFix.h"
 #include "recog/TwoPieceFix.h"
 
 #include <chrono>
@@ -75,17 +76,23 @@ void TRecogEngine::RecognitionRun() {
     if (buffer_.CharacterCount() == 0) return;
     resultList_.clear();
     resultInk_.clear();
+    std::vector<TInkBox> boxes;
     for (int i = 0; i < buffer_.CharacterCount(); ++i) {
         const std::int16_t* points = buffer_.CharacterPoints(i);
         resultList_.push_back(recog_.Recognize(points));
         resultInk_.push_back(CopyOfPoints(points));
+        boxes.push_back(buffer_.CharacterInkBox(i));
         ApplyTwoPieceFix(resultList_);
         if (resultInk_.size() > resultList_.size()) {
             // Two pieces became one result: no single ink stands for it.
             resultInk_.resize(resultList_.size());
             resultInk_.back().clear();
+            boxes.pop_back();
+            boxes.back() = boxes.back().United(buffer_.CharacterInkBox(i));
         }
     }
+    // Letters and digits are told apart against the line, which the engine never sees.
+    if (lineFix_) ApplyLatinLineFix(resultList_, boxes, recog_.Range);
     Finished();
 }
 

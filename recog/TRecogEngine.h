@@ -39,6 +39,9 @@ public:
     // not start).
     bool GuidedCut() const { return buffer_.GuidedCut(); }
     void SetGuidedCut(bool on) { buffer_.SetGuidedCut(on); }
+    // Letters and digits told apart against the line (on by default; off only to measure).
+    bool LineFix() const { return lineFix_; }
+    void SetLineFix(bool on) { lineFix_ = on; }
     bool SingleChar() const { return buffer_.SingleChar(); }
     void SetSingleChar(bool on) { buffer_.SetSingleChar(on); }
     int RecogInterval() const { return recogInterval_; }
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<platform::Timer> timer_;
     int recogInterval_ = kDefaultRecogInterval;
     bool penDown_ = false;
+    bool lineFix_ = true;
     std::vector<std::string> resultList_;
     std::vector<std::vector<std::int16_t>> resultInk_;
 };

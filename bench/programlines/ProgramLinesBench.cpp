@@ -4,9 +4,12 @@
 // the handwriting receiver gathers them until the pen-up pause, cuts, recognises, fixes up and
 // hands the text to the sender. The typed text is aligned with the written one.
 //   bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts sim,pad,small,...] [--show N]
-//                                [--range R] [--pool-range R]
+//                                [--range R] [--pool-range R] [--labels CHARS] [--no-line-fix]
 // Only samples the engine alone reads right (first candidate, written large on their own) are
-// written, so that every miss is the program's, not the engine's.
+// written, so that every miss is the program's, not the engine's. --labels writes only these
+// characters instead, each whether the engine reads it alone or not: l, I and 1, or o, O and 0,
+// are one shape to the engine, and only the line tells them apart. --no-line-fix leaves out the
+// fix-up of letters and digits against the line, to measure against.
 //
 // The layouts (sizes assume the writing area, 1024 units a side, is about 100 mm across):
 //   single  one character at a time with a pause after each, 6-25 mm high
@@ -292,7 +295,8 @@ int ReadRightAlone(TRecog& recog, const WrittenLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string inkFile, layoutList = "single,sim,pad,small,medium,large,seg";
+    std::string inkFile, layoutList = "single,sim,pad,small,medium,large,seg", labels;
+    bool lineFix = true;
     int lines = 200, show = 0, range = -1, poolRange = -1;
     std::uint64_t seed = 1;
     TGuidedCut tuning;
@@ -310,6 +314,10 @@ int main(int argc, char** argv) {
             range = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
         else if (arg == "--pool-range" && i + 1 < argc)
             poolRange = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        else if (arg == "--labels" && i + 1 < argc)
+            labels = argv[++i];
+        else if (arg == "--no-line-fix")
+            lineFix = false;
         else if (bench::ReadCutTuning(i, argc, argv, tuning))
             continue;
         else if (inkFile.empty() && !arg.starts_with("--"))
@@ -321,7 +329,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: bench_program_lines INK_FILE [--lines N] [--seed S] [--layouts "
                      "single,sim,pad,small,medium,large,seg] "
-                     "[--show N] [--range R] [--pool-range R] %s\n",
+                     "[--show N] [--range R] [--pool-range R] [--labels CHARS] [--no-line-fix] %s\n",
                      bench::kCutTuningUsage);
         return 2;
     }
@@ -338,12 +346,18 @@ int main(int argc, char** argv) {
     rig.Plug(testing::RigTablet::Plain);
     TRecogEngine& engine = rig.Root()->RecogReceiver().Engine();
     engine.DataBuffer().TuneGuidedCut(tuning);
+    engine.SetLineFix(lineFix);
     // The samples are chosen in the program's own range (or --pool-range), so that another range
     // (--range) is measured on the same lines.
     if (poolRange >= 0) engine.SetRecogRange(poolRange);
     std::vector<const InkSample*> pool;
-    for (const InkSample& s : *samples)
-        if (ReadAlone(engine.Recog(), s) == s.Label) pool.push_back(&s);
+    const std::u32string wanted = platform::DecodeUtf8(labels);
+    for (const InkSample& s : *samples) {
+        const std::u32string label = platform::DecodeUtf8(s.Label);
+        if (labels.empty() ? ReadAlone(engine.Recog(), s) == s.Label
+                           : label.size() == 1 && wanted.find(label[0]) != std::u32string::npos)
+            pool.push_back(&s);
+    }
     if (range >= 0) engine.SetRecogRange(range);
     std::printf("# %zu of %zu samples read right alone; range 0x%X; pause %d ms\n", pool.size(), samples->size(),
                 engine.RecogRange(), engine.RecogInterval());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -20,11 +21,11 @@ using Groups = std::vector<std::pair<int, int>>;
 class ListJudge : public TReadingJudge {
 public:
     explicit ListJudge(Groups sure) : sure_(std::move(sure)) {}
-    std::int64_t Confidence(int FirstStroke, int LastStroke) override {
+    TReading Read(int FirstStroke, int LastStroke) override {
         asked.emplace_back(FirstStroke, LastStroke);
         for (const auto& s : sure_)
-            if (s == std::make_pair(FirstStroke, LastStroke)) return 100;
-        return 10;
+            if (s == std::make_pair(FirstStroke, LastStroke)) return {100};
+        return {10};
     }
     Groups asked;
 
@@ -119,20 +120,22 @@ TEST(GuidedCut, NeverJoinsBeyondACharactersWidthNorActsWithoutAJudge) {
 // The line read as a whole, the default.
 
 // A recogniser of a line's ink in the engine's units: the runs it is told about read as well as a
-// character written well does, everything else as poorly as a pair of neighbours squeezed into one.
+// character written well does, everything else as poorly as a pair of neighbours squeezed into one;
+// the runs it is told are Latin read as a digit or a letter, the marks as a mark written small.
 class ScoreJudge : public TReadingJudge {
 public:
-    explicit ScoreJudge(Groups sure) : sure_(std::move(sure)) {}
-    std::int64_t Confidence(int FirstStroke, int LastStroke) override {
+    explicit ScoreJudge(Groups sure, Groups latin = {}, Groups marks = {})
+        : sure_(std::move(sure)), latin_(std::move(latin)), marks_(std::move(marks)) {}
+    TReading Read(int FirstStroke, int LastStroke) override {
         ++asked;
-        for (const auto& s : sure_)
-            if (s == std::make_pair(FirstStroke, LastStroke)) return 2'000'000;
-        return 700'000;
+        const auto run = std::make_pair(FirstStroke, LastStroke);
+        const auto among = [&](const Groups& g) { return std::find(g.begin(), g.end(), run) != g.end(); };
+        return {among(sure_) ? 2'000'000 : 700'000, among(latin_), among(marks_)};
     }
     int asked = 0;
 
 private:
-    Groups sure_;
+    Groups sure_, latin_, marks_;
 };
 
 TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
@@ -140,6 +143,8 @@ TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
         const char* what;
         std::vector<std::pair<int, int>> xs; // each stroke's x extent; the size is 100
         Groups sure, expected;
+        Groups latin = {}; // runs whose best reading is a digit or a letter
+        Groups marks = {}; // runs whose best reading is a mark written small
     } cases[] = {
         {"touching neighbours: the gap rules joined them unasked",
          {{0, 40}, {45, 90}, {90, 130}, {135, 180}},
@@ -151,10 +156,31 @@ TEST(GuidedCut, ReadsTheWholeLineWhereverNeighboursStand) {
          {{0, 1}, {2, 3}}},
         {"a wide character whose parts stand apart", {{0, 40}, {45, 70}, {120, 150}, {155, 190}}, {{0, 3}}, {{0, 3}}},
         {"lone strokes side by side: 川", {{0, 10}, {45, 55}, {90, 100}}, {{0, 2}}, {{0, 2}}},
+        {"thin runs read surely as digits: 1 1 1, not 川",
+         {{0, 10}, {45, 55}, {90, 100}},
+         {{0, 0}, {1, 1}, {2, 2}},
+         {{0, 0}, {1, 1}, {2, 2}},
+         {{0, 0}, {1, 1}, {2, 2}}},
+        {"a thin run read as a digit close beside a character: 1 and 口",
+         {{0, 10}, {40, 60}, {55, 100}},
+         {{0, 0}, {1, 2}},
+         {{0, 0}, {1, 2}},
+         {{0, 0}}},
+        {"two bars as high as the line read as a quote together, as letters apart: ll",
+         {{0, 10}, {40, 50}},
+         {{0, 0}, {1, 1}, {0, 1}},
+         {{0, 0}, {1, 1}},
+         {{0, 0}, {1, 1}},
+         {{0, 1}}},
+        {"thin runs read as digits only poorly: strokes of one character",
+         {{0, 10}, {45, 55}, {90, 100}},
+         {},
+         {{0, 2}},
+         {{0, 0}, {1, 1}, {2, 2}}},
     };
     for (const Case& c : cases) {
         Line line(c.xs, {{0, static_cast<int>(c.xs.size()) - 1}});
-        ScoreJudge judge(c.sure);
+        ScoreJudge judge(c.sure, c.latin, c.marks);
         EXPECT_EQ(line.Cut(&judge, true), c.expected) << c.what;
     }
 }

@@ -2,6 +2,7 @@
 // through the main form and the pad controller from a fake tablet.
 
 #include "core/CommandCodes.h"
+#include "engine/Glyphex.h"
 #include "testing/ScriboRig.h"
 #include "ink/InkLines.h"
 #include "recog/SampleLayout.h"
@@ -40,7 +41,7 @@ protected:
         samples_ = ReadInkLines(SCRIBO_INK_SAMPLES);
         ASSERT_TRUE(samples_) << SCRIBO_INK_SAMPLES;
         // Digits and letters written by hand: the development set holds none.
-        const auto latin = ReadInkLines(SCRIBO_SOURCE_DIR "/bench/programlines/latin.ink.tsv");
+        const auto latin = ReadInkLines(SCRIBO_SOURCE_DIR "/data/samples/latin.ink.tsv");
         ASSERT_TRUE(latin);
         samples_->insert(samples_->end(), latin->begin(), latin->end());
         ASSERT_NE(rig_.Root(), nullptr) << ::testing::PrintToString(rig_.Errors);
@@ -136,20 +137,31 @@ TEST_F(MainObj, WrittenCharactersAreTypedWithTheirCandidatesShownOnEitherTablet)
 // characters with their dots and short strokes (学, 气, 火: ten characters across the area are
 // 7 mm high), parts that stand apart (川, 好, 很), neighbours written close.
 TEST_F(MainObj, LinesWrittenInOneGoAreTypedAsWritten) {
-    const std::pair<std::string, std::string> lines[] = {
+    const int firstRun = rig_.Root()->RecogReceiver().Engine().RecogRange();
+    const struct {
+        std::string Text, Typed;
+        int Range;
+    } lines[] = {
         // The development set's 上 starts with its short stroke: the engine alone reads it as 土.
-        {"山川上下", "山川土下"},
-        {"今天天气很好", "今天天气很好"},
-        {"中国人大学生", "中国人大学生"},
-        {"我是学生", "我是学生"},
-        {"学", "学"},
-        {"中文大人日月水火天气", "中文大人日月水火天气"},
+        {"山川上下", "山川土下", firstRun},
+        {"今天天气很好", "今天天气很好", firstRun},
+        {"中国人大学生", "中国人大学生", firstRun},
+        {"我是学生", "我是学生", firstRun},
+        {"学", "学", firstRun},
+        {"中文大人日月水火天气", "中文大人日月水火天气", firstRun},
         // Digits are in the first-run range and leave as ASCII.
-        {"2026", "2026"},
+        {"2026", "2026", firstRun},
+        // Letters and marks once the user turns them on: l, o and 0 differ from I, ○ and O only
+        // by their size and their neighbours in the line.
+        // Punctuation keeps its full width by default (SymDByte), letters and digits leave as ASCII.
+        {"Hello", "Hello", GLYPHEX_RANGE_ALL_GROUPS},
+        {"ok?", "ok？", GLYPHEX_RANGE_ALL_GROUPS},
+        {"2026", "2026", GLYPHEX_RANGE_ALL_GROUPS},
     };
-    for (const auto& [text, typed] : lines) {
+    for (const auto& [text, typed, range] : lines) {
+        rig_.Root()->RecogReceiver().Engine().SetRecogRange(range);
         for (const int rate : {100, 200}) {
-            SCOPED_TRACE(text + " at " + std::to_string(rate) + " reports a second");
+            SCOPED_TRACE(text + " at " + std::to_string(rate) + " reports a second, range " + std::to_string(range));
             rig_.ForgetRecords();
             WriteLine(text, rate);
             WaitForRecognition();

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <iostream>
 #include <sstream>
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using namespace scribo;
 using namespace scribo::tabletsim;
@@ -21,8 +24,9 @@ constexpr const char* kUsage = R"(usage: tabletsim [options]
   --stored-area L,T,R,B  writing area held in the 6370's memory (default: none)
   --area L,T,R,B       where characters are written, raw units (default 159,383,1356,1316)
   --led on|off|MS      ready at once, never, or MS milliseconds after plugging in
-  --ink FILE           ink-lines file of characters to play
-                       (default samples/tomoe-ja.ink.tsv in the program folder)
+  --ink FILE           ink-lines file of characters to play; again for more files
+                       (default samples/tomoe-ja.ink.tsv and, for digits and letters,
+                       samples/latin.ink.tsv in the program folder)
   --rate N             reports per second (default 100)
   --layout M|N|Q|blank printed layout whose dots and keys hold and tap use (default M)
   --keys FILE          data definition file (default Setting.dat in the program folder)
@@ -43,7 +47,7 @@ bool ParseBox(const std::string& text, std::array<int, 4>& box) {
            c3 == ',' && in.peek() == EOF;
 }
 
-bool ParseOptions(int argc, char** argv, SimulatorOptions& o, std::string& inkPath) {
+bool ParseOptions(int argc, char** argv, SimulatorOptions& o, std::vector<std::string>& inkPaths) {
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -65,7 +69,7 @@ bool ParseOptions(int argc, char** argv, SimulatorOptions& o, std::string& inkPa
             o.ledDelayMs = (v == "on" || v == "off") ? 0 : std::atoi(v.c_str());
             if (v != "on" && v != "off" && v.find_first_not_of("0123456789") != std::string::npos) return false;
         } else if (opt == "--ink") {
-            inkPath = value();
+            inkPaths.push_back(value());
         } else if (opt == "--rate") {
             o.reportsPerSecond = std::atoi(value().c_str());
             if (o.reportsPerSecond <= 0) return false;
@@ -89,14 +93,14 @@ bool ParseOptions(int argc, char** argv, SimulatorOptions& o, std::string& inkPa
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     SimulatorOptions options;
-    std::string inkPath = platform::ProgramFolder() + "samples/tomoe-ja.ink.tsv";
+    std::vector<std::string> inkPaths;
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
             std::cout << kUsage;
             return 0;
         }
     }
-    if (!ParseOptions(argc, argv, options, inkPath)) {
+    if (!ParseOptions(argc, argv, options, inkPaths)) {
         std::cerr << kUsage;
         return 2;
     }
@@ -104,8 +108,16 @@ int main(int argc, char** argv) {
         const char* env = std::getenv("SCRIBO_TABLET_SOCKET");
         options.socketPath = env && *env ? env : platform::virtualhid::DefaultSocketPath();
     }
-    std::vector<InkSample> ink = ReadInkLines(inkPath).value_or(std::vector<InkSample>{});
-    if (ink.empty()) std::cerr << "tabletsim: no ink samples in " << inkPath << "; play and write do nothing\n";
+    if (inkPaths.empty())
+        inkPaths = {platform::ProgramFolder() + "samples/tomoe-ja.ink.tsv",
+                    platform::ProgramFolder() + "samples/latin.ink.tsv"};
+    std::vector<InkSample> ink;
+    for (const std::string& path : inkPaths) {
+        std::vector<InkSample> more = ReadInkLines(path).value_or(std::vector<InkSample>{});
+        if (more.empty()) std::cerr << "tabletsim: no ink samples in " << path << "\n";
+        ink.insert(ink.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    if (ink.empty()) std::cerr << "tabletsim: no ink samples at all; play and write do nothing\n";
     TabletSimulator simulator(options, std::move(ink));
     std::string error;
     if (!simulator.Listen(error)) {

@@ -11,6 +11,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace scribo {
@@ -40,8 +43,10 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    void StartSimulator(std::vector<std::string> args) {
-        args.insert(args.begin(), {TABLETSIM_PATH, "--socket", socket_, "--ink", kInk, "--rate", "1000"});
+    // With withInk false the simulator writes the samples of the program folder, as installed.
+    void StartSimulator(std::vector<std::string> args, bool withInk = true) {
+        if (withInk) args.insert(args.begin(), {"--ink", kInk});
+        args.insert(args.begin(), {TABLETSIM_PATH, "--socket", socket_, "--rate", "1000"});
         sim_ = std::make_unique<SimulatorProcess>(args);
         ASSERT_TRUE(sim_->Running());
         ASSERT_TRUE(Wait([&] { return sim_->Said("listening"); }));
@@ -170,6 +175,32 @@ TEST_F(TabletSim, NamesTheCharacterWithoutASampleAndHelpIsNoError) {
     };
     EXPECT_EQ(exitCode("--help"), 0);
     EXPECT_EQ(exitCode("--no-such-option"), 2);
+}
+
+// Out of the box it writes digits and letters too, from the program folder's own samples.
+TEST_F(TabletSim, WritesChineseDigitsAndLettersOfTheProgramFolder) {
+    StartSimulator({"--model", "4b4_fef3", "--area", "159,383,1356,1316", "--plug"}, false);
+    ASSERT_TRUE(WriteCalibration({159, 383, 1356, 1316, 'M', false}, folder_));
+    const TCalibration calibration = ReadCalibration(folder_);
+    StartController();
+    ASSERT_TRUE(Wait([&] { return pad_->Attached(); }));
+    const std::vector<std::string> text{"木", "2", "0", "2", "6", "H", "e", "l", "l", "o"};
+    std::string line = "line ";
+    for (const std::string& c : text) line += c;
+    sim_->Send(line);
+    ASSERT_TRUE(Wait([&] { return sim_->Said("played"); }));
+    for (const std::string& said : sim_->Lines()) EXPECT_FALSE(said.starts_with("error")) << said;
+
+    // The strokes of the first sample of each character, the one the simulator writes.
+    std::map<std::string, std::size_t> strokes;
+    for (const char* file : {"tomoe-ja.ink.tsv", "latin.ink.tsv"}) {
+        const auto samples = ReadInkLines(std::string(SCRIBO_SOURCE_DIR) + "/data/samples/" + file);
+        ASSERT_TRUE(samples) << file;
+        for (const InkSample& s : *samples) strokes.emplace(s.Label, s.Strokes.size());
+    }
+    std::size_t written = 0;
+    for (const std::string& c : text) written += strokes.at(c);
+    EXPECT_EQ(Strokes(calibration, false).size(), written);
 }
 
 TEST_F(TabletSim, NoSimulatorMeansNoTabletWithoutFuss) {
