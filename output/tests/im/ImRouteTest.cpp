@@ -391,6 +391,23 @@ TEST_F(ImRoute, WhenTheUserSelectsAnotherIBusEngineAutoTypesDirectlyInstead) {
     EXPECT_EQ(sender_.Delivery(), "DIRECT (IBus: Scribo's engine is not the selected input method)");
 }
 
+// The focus moves to a program that takes no input through IBus: IBus hands the engine to its
+// stand-in context, where a commit would be lost.
+TEST_F(ImRoute, AProgramOutsideIBusGetsTextDirectlyWhileTheEngineIsSelected) {
+    StartIBus();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const fs::path inIBus = StartFocusedTarget(Toolkit::Gtk);
+    if (!missing_.empty()) GTEST_SKIP() << missing_ << " was not built (the GTK 3 fixture needs libgtk-3-dev)";
+    ASSERT_FALSE(HasFailure());
+    imModule_ = "none";
+    const fs::path outside = StartTarget(Toolkit::Qt);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Probe() == Answer::NoFocus; })) << "the engine still takes texts";
+    SendText("外");
+    EXPECT_EQ(TextOnceItIs(outside, "外"), "外");
+    EXPECT_EQ(ReadFile(inIBus), "");
+    EXPECT_EQ(sender_.Delivery(), "DIRECT (IBus: no focused input context)");
+}
+
 TEST_F(ImRoute, WithoutAFrameworkAutoTypesDirectlyAndSaysSo) {
     const fs::path field = StartTarget(Toolkit::Qt);
     SendText("中文");
