@@ -150,6 +150,7 @@ void TIMESend::TakeInputMethodReply(const platform::InputMethodText::Reply& repl
     switch (reply.answer) {
     case Answer::Delivered: return;
     case Answer::NoFocus: why = reply.framework + ": no focused input context"; break;
+    case Answer::NotSelected: why = reply.framework + ": Scribo's engine is not the selected input method"; break;
     case Answer::Refused: why = reply.framework + ": refused"; break;
     case Answer::Unreachable: why = "no input-method framework with Scribo's module"; break;
     case Answer::NoAnswer:

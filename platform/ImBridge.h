@@ -15,6 +15,9 @@ namespace scribo::platform::imbridge {
 // The fcitx5 module lives inside fcitx5 and answers under fcitx5's own bus name: when fcitx5 is
 // gone, so is the name, and a call fails at once instead of waiting.
 inline constexpr const char* kFcitx5Service = "org.fcitx.Fcitx5";
+// The IBus engine is a program of its own, which IBus starts and ends; it owns this name on the
+// session bus while it runs, so here too a call to an engine that is gone fails at once.
+inline constexpr const char* kIBusService = "org.scribo.IBusEngine";
 inline constexpr const char* kObjectPath = "/org/scribo/TextInput";
 inline constexpr const char* kInterface = "org.scribo.TextInput1";
 
@@ -30,6 +33,8 @@ inline constexpr std::string_view kNoFocus = "no focused input context";
 inline constexpr std::string_view kTooLong = "text too long";
 inline constexpr std::string_view kUnknownKey = "key not sent by this route";
 inline constexpr std::string_view kNotAllowed = "caller is another user";
+// The IBus engine runs, but the user has another input method selected.
+inline constexpr std::string_view kNotSelected = "engine not selected";
 
 // Longest text committed at once, in UTF-8 bytes. A handwritten phrase is a few dozen bytes; a
 // longer text is refused whole, never cut, so the caller can take another route with all of it.

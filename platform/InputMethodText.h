@@ -14,6 +14,7 @@ public:
     enum class Answer {
         Delivered,   // the framework took it for the focused context
         NoFocus,     // a framework runs, but no input context has the focus
+        NotSelected, // Scribo's engine runs, but the user has another input method selected
         Refused,     // the framework refused it whole (too long, a key it does not send)
         Unreachable, // no framework with Scribo's half runs
         NoAnswer,    // a framework was asked but did not answer in time

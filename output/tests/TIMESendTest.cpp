@@ -167,7 +167,7 @@ TEST_F(TIMESendTest, AutoCommitsWholeTextsAndSendsEditKeysThroughTheFramework) {
 TEST_F(TIMESendTest, AutoFallsBackToDirectTypingInTheTextsOwnPlaceInTheQueue) {
     sender_.SetRoute(TextRoute::Auto);
     log_.Take();
-    for (Answer failure : {Answer::NoFocus, Answer::Unreachable, Answer::Refused}) {
+    for (Answer failure : {Answer::NoFocus, Answer::NotSelected, Answer::Unreachable, Answer::Refused}) {
         im_.hold = true;
         sender_.SendText(Gbk("一"));
         sender_.SendKey(VK_BACK);

@@ -22,6 +22,7 @@ Answer FromBridgeAnswer(const QString& text) {
     const std::string answer = text.toStdString();
     if (answer == bridge::kDone) return Answer::Delivered;
     if (answer == bridge::kNoFocus) return Answer::NoFocus;
+    if (answer == bridge::kNotSelected) return Answer::NotSelected;
     return Answer::Refused;
 }
 
@@ -36,9 +37,10 @@ Answer FromError(const QDBusError& error) {
 Answer Better(Answer a, Answer b) {
     auto rank = [](Answer x) {
         switch (x) {
-        case Answer::Delivered: return 4;
-        case Answer::Refused: return 3;
-        case Answer::NoFocus: return 2;
+        case Answer::Delivered: return 5;
+        case Answer::Refused: return 4;
+        case Answer::NoFocus: return 3;
+        case Answer::NotSelected: return 2;
         case Answer::NoAnswer: return 1;
         case Answer::Unreachable: return 0;
         }
@@ -57,7 +59,10 @@ struct DBusInputMethodText::Call {
     Reply Best;
 };
 
-DBusInputMethodText::DBusInputMethodText() : frameworks_{{"fcitx5", bridge::kFcitx5Service}} {}
+// fcitx5 first: its module is always loaded, so it answers for every program that uses fcitx5;
+// the IBus engine answers only while the user has it selected.
+DBusInputMethodText::DBusInputMethodText()
+    : frameworks_{{"fcitx5", bridge::kFcitx5Service}, {"IBus", bridge::kIBusService}} {}
 
 DBusInputMethodText::~DBusInputMethodText() = default;
 

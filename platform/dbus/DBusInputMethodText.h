@@ -9,8 +9,8 @@
 
 namespace scribo::platform::dbus {
 
-// The input-method route over the session bus: asks the fcitx5 module, and whatever further
-// framework halves are listed, in turn, until one delivers. Calls are asynchronous, answered on
+// The input-method route over the session bus: asks the fcitx5 module, then the IBus engine,
+// in turn, until one delivers. Calls are asynchronous, answered on
 // Qt's event loop, and time out after kCallTimeoutMs, so a framework that hangs never holds Scribo
 // up. Without a session bus (none named in the environment, none in the runtime folder) nothing
 // is called and every answer is Unreachable: no bus is ever started on the user's behalf.

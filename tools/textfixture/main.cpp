@@ -58,7 +58,12 @@ int main(int argc, char** argv) {
     const QString output = args.first();
     QFile::remove(output);
     int changes = 0;
+    QString last; // the field starts empty
+    // QTextEdit also says its text changed when an input method only shows or clears its
+    // composition (IBus does so after a commit): only a change of the text itself counts.
     auto changed = [&](const QString& text) {
+        if (text == last) return;
+        last = text;
         if (countChanges) WriteText(output + ".changes", QString::number(++changes));
         WriteText(output, text);
     };

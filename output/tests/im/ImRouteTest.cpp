@@ -1,6 +1,7 @@
-// Text and keys through the fcitx5 module into real programs of two toolkits, on a private X
-// desktop with a session bus of the test's own: what arrives, in how many changes, and where text
-// goes when the framework is missing, dies or refuses.
+// Text and keys through the fcitx5 module and the IBus engine into real programs of two toolkits,
+// on a private X desktop with a session bus of the test's own: what arrives, in how many changes,
+// and where text goes when the framework is missing, dies, refuses or has another input method
+// selected.
 
 #include "output/TIMESend.h"
 #include "platform/Gbk.h"
@@ -90,10 +91,26 @@ private:
 auto* const kBus = new SessionBusEnvironment;
 ::testing::Environment* const kBusRegistered = ::testing::AddGlobalTestEnvironment(kBus);
 
-enum class Toolkit { Qt, Gtk };
+#ifdef SCRIBO_IBUS_ENGINE
+constexpr const char* kScriboEngine = SCRIBO_IBUS_ENGINE;
+#else
+constexpr const char* kScriboEngine = "";
+#endif
 
-std::string ToolkitName(const ::testing::TestParamInfo<Toolkit>& info) {
-    return info.param == Toolkit::Qt ? "Qt" : "Gtk";
+enum class Toolkit { Qt, Gtk };
+enum class Framework { Fcitx5, IBus };
+
+struct Target {
+    Framework framework;
+    Toolkit toolkit;
+};
+
+std::string FrameworkName(Framework framework) { return framework == Framework::Fcitx5 ? "Fcitx5" : "IBus"; }
+
+std::string FrameworkParamName(const ::testing::TestParamInfo<Framework>& info) { return FrameworkName(info.param); }
+
+std::string TargetName(const ::testing::TestParamInfo<Target>& info) {
+    return FrameworkName(info.param.framework) + (info.param.toolkit == Toolkit::Qt ? "Qt" : "Gtk");
 }
 
 class ImRoute : public ::testing::Test {
@@ -110,6 +127,7 @@ protected:
         ProcessEventsUntil([&] { return sender_.Idle(); });
         programs_.clear();
         fcitx5_.reset();
+        ibus_.reset();
         fs::remove_all(folder_);
     }
 
@@ -132,8 +150,50 @@ protected:
 #endif
     }
 
-    // A text field of the toolkit that takes its input through fcitx5, once it holds the focus;
-    // the file its text goes to.
+    // ibus-daemon on an address of its own, with the engine of this build beside IBus's own
+    // engines, and neither a panel nor a settings service; skips the test when there is no IBus or
+    // no engine. Programs started afterwards take their input through it.
+    void StartIBus() {
+#ifdef SCRIBO_IBUS_COMPONENT_PATH
+        if (!OnPath("ibus-daemon") || !OnPath("dbus-send"))
+            GTEST_SKIP() << "IBus is not installed: the IBus route is not tested";
+        const fs::path socket = folder_ / "ibus";
+        ScopedEnv components("IBUS_COMPONENT_PATH", SCRIBO_IBUS_COMPONENT_PATH);
+        ScopedEnv config("XDG_CONFIG_HOME", IBusConfigFolder().string());
+        ScopedEnv cache("XDG_CACHE_HOME", (folder_ / "ibus-cache").string());
+        ScopedEnv settings("GSETTINGS_BACKEND", "memory");
+        ibus_ = std::make_unique<Program>("ibus-daemon",
+                                          std::vector<std::string>{"--panel=disable", "--emoji-extension=disable",
+                                                                   "--config=disable", "--cache=none",
+                                                                   "--address=unix:path=" + socket.string()},
+                                          (folder_ / "ibus.log").string());
+        ASSERT_TRUE(ProcessEventsUntil([&] { return fs::exists(socket); })) << "ibus-daemon did not start";
+        ibusAddress_ = "unix:path=" + socket.string();
+        imModule_ = "ibus";
+#else
+        GTEST_SKIP() << "IBus's development files are not installed (scripts/setup installs them): the engine was "
+                        "not built, the IBus route is not tested";
+#endif
+    }
+
+    fs::path IBusConfigFolder() const { return folder_ / "ibus-config"; }
+
+    // As the user picks an input method from IBus's menu (the panel asks the daemon just so).
+    void SelectIBusEngine(const std::string& engine) {
+        kDesktop->Desktop().RunTool({"dbus-send", "--address=" + ibusAddress_, "--print-reply",
+                                     "--dest=org.freedesktop.IBus", "/org/freedesktop/IBus",
+                                     "org.freedesktop.IBus.SetGlobalEngine", "string:" + engine});
+    }
+
+    void StartFramework(Framework framework) {
+        if (framework == Framework::Fcitx5)
+            StartFcitx5();
+        else
+            StartIBus();
+    }
+
+    // A text field of the toolkit that takes its input through the framework started, once it
+    // holds the focus; the file its text goes to.
     fs::path StartTarget(Toolkit toolkit, bool multiline = true) {
         const fs::path out = folder_ / ("field" + std::to_string(programs_.size()));
         const std::string program = platform::ProgramFolder() + (toolkit == Toolkit::Qt ? "textfixture" : "gtkfixture");
@@ -143,8 +203,13 @@ protected:
         }
         std::vector<std::string> args{out.string(), "--count-changes"};
         if (multiline) args.push_back("--multiline");
-        ScopedEnv qt("QT_IM_MODULE", "fcitx");
-        ScopedEnv gtk("GTK_IM_MODULE", "fcitx");
+        ScopedEnv qt("QT_IM_MODULE", imModule_);
+        ScopedEnv gtk("GTK_IM_MODULE", imModule_);
+        ScopedEnv ibus("IBUS_ADDRESS", ibusAddress_);
+        // Qt finds IBus only through the address file that ibus-daemon writes into the user's
+        // configuration folder.
+        std::optional<ScopedEnv> config;
+        if (ibus_) config.emplace("XDG_CONFIG_HOME", IBusConfigFolder().string());
         programs_.push_back(std::make_unique<Program>(program, args, "/dev/null"));
         EXPECT_TRUE(ProcessEventsUntil([&] { return fs::exists(out); })) << "the fixture did not come up";
         return out;
@@ -158,16 +223,19 @@ protected:
         return ProcessEventsUntil([&] { return Probe() == Answer::Delivered; }, limit);
     }
 
-    // The fixture with a focused input context. Now and then a toolkit's plugin never reaches
-    // fcitx5 (it does not recover on its own, also in a quiet run); the user would restart the
-    // program, and so does the test, once.
+    // The fixture with a focused input context; under IBus, with Scribo's engine selected. Now
+    // and then a toolkit's plugin never reaches fcitx5 (it does not recover on its own, also in a
+    // quiet run); the user would restart the program, and so does the test, once.
     fs::path StartFocusedTarget(Toolkit toolkit) {
         fs::path field = StartTarget(toolkit);
-        if (!missing_.empty() || FocusedContext(std::chrono::seconds(15))) return field;
+        if (!missing_.empty()) return field;
+        if (ibus_) SelectIBusEngine(kScriboEngine);
+        if (FocusedContext(std::chrono::seconds(15))) return field;
         programs_.pop_back();
         fs::remove(field);
         field = StartTarget(toolkit);
-        EXPECT_TRUE(FocusedContext()) << "fcitx5 never saw the fixture's field take the focus";
+        if (ibus_) SelectIBusEngine(kScriboEngine);
+        EXPECT_TRUE(FocusedContext()) << "the framework never saw the fixture's field take the focus";
         return field;
     }
 
@@ -224,6 +292,10 @@ protected:
     fs::path folder_;
     std::string missing_;
     std::unique_ptr<Program> fcitx5_;
+    std::unique_ptr<Program> ibus_;
+    std::string ibusAddress_;
+    // The toolkits' name of the framework they take their input through.
+    std::string imModule_ = "fcitx";
     std::vector<std::unique_ptr<Program>> programs_;
     platform::qt::QtEventLoop loop_;
     platform::x11::X11KeySynthesizer keys_;
@@ -237,13 +309,13 @@ protected:
 
 void Skip(const char* why) { GTEST_SKIP() << why; }
 
-class ImRouteIntoToolkit : public ImRoute, public ::testing::WithParamInterface<Toolkit> {
+class ImRouteIntoToolkit : public ImRoute, public ::testing::WithParamInterface<Target> {
 protected:
-    // fcitx5 and the toolkit's fixture with a focused input context; skips without them.
+    // The framework and the toolkit's fixture with a focused input context; skips without them.
     fs::path StartAll() {
-        StartFcitx5();
+        StartFramework(GetParam().framework);
         if (IsSkipped() || HasFatalFailure()) return {};
-        const fs::path field = StartFocusedTarget(GetParam());
+        const fs::path field = StartFocusedTarget(GetParam().toolkit);
         if (!missing_.empty()) {
             Skip((missing_ + " was not built (the GTK 3 fixture needs libgtk-3-dev)").c_str());
             return {};
@@ -262,7 +334,7 @@ TEST_P(ImRouteIntoToolkit, TextAReplacementAndReturnArriveThroughTheFramework) {
     sender_.ReplaceLast(platform::Utf8ToGbk("文"), platform::Utf8ToGbk("字"));
     sender_.SendKey(VK_RETURN);
     EXPECT_EQ(TextOnceItIs(field, "中字\n"), "中字\n") << Changes(field) << " changes";
-    EXPECT_EQ(sender_.Delivery(), "IM (fcitx5)");
+    EXPECT_EQ(sender_.Delivery(), (GetParam().framework == Framework::Fcitx5 ? "IM (fcitx5)" : "IM (IBus)"));
     EXPECT_FALSE(clipboard_.Owned()) << "the user's clipboard must stay untouched";
 }
 
@@ -284,7 +356,11 @@ TEST_P(ImRouteIntoToolkit, ATextOverTheLimitIsRefusedWholeAndTheModuleGoesOn) {
     EXPECT_EQ(Changes(field), 1) << "part of the long text arrived";
 }
 
-INSTANTIATE_TEST_SUITE_P(Toolkits, ImRouteIntoToolkit, ::testing::Values(Toolkit::Qt, Toolkit::Gtk), ToolkitName);
+INSTANTIATE_TEST_SUITE_P(Targets, ImRouteIntoToolkit,
+                         ::testing::Values(Target{Framework::Fcitx5, Toolkit::Qt},
+                                           Target{Framework::Fcitx5, Toolkit::Gtk},
+                                           Target{Framework::IBus, Toolkit::Qt}, Target{Framework::IBus, Toolkit::Gtk}),
+                         TargetName);
 
 TEST_F(ImRoute, WhenTheFrameworkDiesAutoTypesDirectlyInstead) {
     StartFcitx5();
@@ -299,6 +375,39 @@ TEST_F(ImRoute, WhenTheFrameworkDiesAutoTypesDirectlyInstead) {
     EXPECT_EQ(sender_.Delivery(), "DIRECT (no input-method framework with Scribo's module)");
 }
 
+// IBus keeps the engine's program running after the user has switched to another input method.
+TEST_F(ImRoute, WhenTheUserSelectsAnotherIBusEngineAutoTypesDirectlyInstead) {
+    StartIBus();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const fs::path field = StartFocusedTarget(Toolkit::Gtk);
+    if (!missing_.empty()) GTEST_SKIP() << missing_ << " was not built (the GTK 3 fixture needs libgtk-3-dev)";
+    ASSERT_FALSE(HasFailure());
+    SendText("一");
+    EXPECT_EQ(TextOnceItIs(field, "一"), "一");
+    SelectIBusEngine("xkb:us::eng");
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Probe() != Answer::Delivered; })) << "the engine still takes texts";
+    SendText("二");
+    EXPECT_EQ(TextOnceItIs(field, "一二"), "一二");
+    EXPECT_EQ(sender_.Delivery(), "DIRECT (IBus: Scribo's engine is not the selected input method)");
+}
+
+// The focus moves to a program that takes no input through IBus: IBus hands the engine to its
+// stand-in context, where a commit would be lost.
+TEST_F(ImRoute, AProgramOutsideIBusGetsTextDirectlyWhileTheEngineIsSelected) {
+    StartIBus();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const fs::path inIBus = StartFocusedTarget(Toolkit::Gtk);
+    if (!missing_.empty()) GTEST_SKIP() << missing_ << " was not built (the GTK 3 fixture needs libgtk-3-dev)";
+    ASSERT_FALSE(HasFailure());
+    imModule_ = "none";
+    const fs::path outside = StartTarget(Toolkit::Qt);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Probe() == Answer::NoFocus; })) << "the engine still takes texts";
+    SendText("外");
+    EXPECT_EQ(TextOnceItIs(outside, "外"), "外");
+    EXPECT_EQ(ReadFile(inIBus), "");
+    EXPECT_EQ(sender_.Delivery(), "DIRECT (IBus: no focused input context)");
+}
+
 TEST_F(ImRoute, WithoutAFrameworkAutoTypesDirectlyAndSaysSo) {
     const fs::path field = StartTarget(Toolkit::Qt);
     SendText("中文");
@@ -307,21 +416,28 @@ TEST_F(ImRoute, WithoutAFrameworkAutoTypesDirectlyAndSaysSo) {
     EXPECT_EQ(sender_.Delivery(), "DIRECT (no input-method framework with Scribo's module)");
 }
 
-TEST_F(ImRoute, AnotherUsersProcessCannotCommit) {
+class ImRouteOfFramework : public ImRoute, public ::testing::WithParamInterface<Framework> {};
+
+TEST_P(ImRouteOfFramework, AnotherUsersProcessCannotCommit) {
     if (::getuid() != 0 || !OnPath("setpriv") || !OnPath("dbus-send"))
         GTEST_SKIP() << "needs root and setpriv to run a process as another user";
-    StartFcitx5();
+    StartFramework(GetParam());
     if (IsSkipped() || HasFatalFailure()) return;
     const fs::path field = StartFocusedTarget(Toolkit::Qt);
     ASSERT_FALSE(HasFailure());
+    const char* service =
+        GetParam() == Framework::Fcitx5 ? platform::imbridge::kFcitx5Service : platform::imbridge::kIBusService;
     const std::string said = kDesktop->Desktop().RunTool(
         {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "dbus-send", "--bus=" + kBus->Address(),
-         "--print-reply=literal", "--dest=" + std::string(platform::imbridge::kFcitx5Service),
-         platform::imbridge::kObjectPath, std::string(platform::imbridge::kInterface) + ".CommitText", "string:侵入"});
+         "--print-reply=literal", "--dest=" + std::string(service), platform::imbridge::kObjectPath,
+         std::string(platform::imbridge::kInterface) + ".CommitText", "string:侵入"});
     EXPECT_NE(said.find(platform::imbridge::kNotAllowed), std::string::npos) << said;
     SendText("好");
     EXPECT_EQ(TextOnceItIs(field, "好"), "好");
 }
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, ImRouteOfFramework, ::testing::Values(Framework::Fcitx5, Framework::IBus),
+                         FrameworkParamName);
 
 } // namespace
 } // namespace scribo
