@@ -41,12 +41,73 @@ bool TPadController::SetSeed() {
 }
 
 void TPadController::DeviceChange() {
-    if (AttachedFlag) return;
+    if (AttachedFlag) {
+        // The stand-in gives way to a tablet that came, unless the tablets are set aside.
+        if (aside_ || !OnStandIn() || !TabletPlugged()) return;
+        platform::LogInfo("pad", "a tablet came: the stand-in gives way");
+        Detach();
+    }
     CurrentDevice = nullptr;
     HidController->Enumerate([this](platform::HidDevice& d) {
-        EnumerateDevice(d);
+        if (!aside_ || HidController->IsStandIn(d)) EnumerateDevice(d);
         return true;
     });
+}
+
+bool TPadController::Supported(const platform::HidDevice& device) const {
+    return std::any_of(Models_.begin(), Models_.end(), [&](const auto& model) {
+        return model->VendorId == device.VendorId() && model->ProductId == device.ProductId();
+    });
+}
+
+bool TPadController::TabletPlugged() {
+    bool found = false;
+    std::set<const platform::HidDevice*> plugged;
+    HidController->Enumerate([&](platform::HidDevice& d) {
+        plugged.insert(&d);
+        found |= !HidController->IsStandIn(d) && !unclaimable_.contains(&d) && Supported(d);
+        return true;
+    });
+    // Those gone are forgotten, so that nothing plugged in later is taken for them.
+    std::erase_if(unclaimable_, [&](const platform::HidDevice* d) { return !plugged.contains(d); });
+    return found;
+}
+
+bool TPadController::HasStandIn() {
+    bool found = false;
+    HidController->Enumerate([&](platform::HidDevice& d) {
+        found = HidController->IsStandIn(d) && Supported(d);
+        return !found;
+    });
+    return found;
+}
+
+bool TPadController::OnStandIn() const { return CurrentDevice && HidController->IsStandIn(*CurrentDevice); }
+
+void TPadController::SetTabletsAside(bool aside) {
+    if (aside_ == aside) return;
+    aside_ = aside;
+    platform::LogInfo("pad", aside ? "tablets set aside" : "tablets taken back");
+    if (aside && AttachedFlag && !OnStandIn()) Detach();
+    // Taken back on the user's word: every tablet plugged in is tried again.
+    if (!aside) unclaimable_.clear();
+    DeviceChange();
+}
+
+// Lets the attached device go, as an unplug would, but gives it back to the system.
+void TPadController::Detach() {
+    platform::HidDevice* device = CurrentDevice;
+    for (auto& model : Models_) {
+        model->Active = false;
+        model->Device = nullptr;
+    }
+    IdText.clear();
+    AttachedFlag = false;
+    CurrentDevice = nullptr;
+    ForgetPen();
+    if (device) HidController->CheckIn(*device);
+    platform::LogInfo("pad", "tablet detached");
+    if (OnAttached) OnAttached(*this, false);
 }
 
 void TPadController::EnumerateDevice(platform::HidDevice& device) {
@@ -70,6 +131,7 @@ void TPadController::EnumerateDevice(platform::HidDevice& device) {
         // A device we do not hold may go away unnoticed: keep no pointer to it.
         model->Device = nullptr;
         IdText.clear();
+        if (!HidController->IsStandIn(device)) unclaimable_.insert(&device);
     }
 }
 

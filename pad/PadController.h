@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ public:
     // A new seed after another program has used the tablet; true when there is nothing to seed.
     bool SetSeed();
     bool Attached() const { return AttachedFlag; }
+
+    // A device that stands in for a tablet (the on-screen writing pad) is held only while no
+    // tablet is, and gives way to a tablet plugged in later. Set aside, the tablets are left alone
+    // (one held now is given back) and a stand-in serves in their place; taken back, a tablet
+    // plugged in replaces the stand-in at once.
+    void SetTabletsAside(bool aside);
+    bool TabletsAside() const { return aside_; }
+    // A stand-in of a supported model is plugged in.
+    bool HasStandIn();
+    // The attached device is a stand-in.
+    bool OnStandIn() const;
     const std::vector<std::unique_ptr<TPadDevice>>& Models() const { return Models_; }
     // Reports refused since creation because their length or id does not fit the attached model.
     long RefusedReports() const { return refusedReports_; }
@@ -46,6 +58,9 @@ private:
     void DeviceChange();
     void EnumerateDevice(platform::HidDevice& device);
     void Unplug(platform::HidDevice& device);
+    void Detach();
+    bool Supported(const platform::HidDevice& device) const;
+    bool TabletPlugged();
     void Data(std::uint8_t reportId, std::span<const std::uint8_t> data);
     bool Fits(const TPadDevice& model, std::uint8_t reportId, std::size_t size);
     void PointStep(TPadDevice& model);
@@ -65,6 +80,9 @@ private:
     std::array<std::uint8_t, kReportBufferSize> ReportBuffer{};
     AttachEvent OnAttached;
     long refusedReports_ = 0;
+    bool aside_ = false;
+    // Tablets that could not be claimed: the stand-in does not give way to them again and again.
+    std::set<const platform::HidDevice*> unclaimable_;
 };
 
 // The program's one controller, created on first use from the HID component that the installed

@@ -59,6 +59,11 @@ public:
     virtual bool CheckOut(HidDevice& device) = 0;
     // Gives a checked-out device back; reports stop.
     virtual void CheckIn(HidDevice& device) = 0;
+
+    // A device the program made itself to stand in for a missing one (the on-screen writing pad):
+    // it serves only while no other device will, and gives way to one that comes. Only devices
+    // met in an enumeration are asked about.
+    virtual bool IsStandIn(const HidDevice&) const { return false; }
 };
 
 } // namespace scribo::platform

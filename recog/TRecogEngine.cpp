@@ -58,6 +58,10 @@ void TRecogEngine::Reset() {
     penDown_ = false;
 }
 
+void TRecogEngine::EndPause() {
+    if (timer_->IsActive()) RecognitionRun();
+}
+
 void TRecogEngine::RecognitionRun() {
     timer_->Stop();
     // For measuring the way from the end of the pause to the text in the target (tools/scribolatency).

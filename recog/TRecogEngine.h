@@ -32,6 +32,9 @@ public:
 
     void PutPoint(int X, int Y);
     void Reset();
+    // Cuts a running pause short: what was written is recognised now, as when the pause ends.
+    // Nothing happens while no pause runs.
+    void EndPause();
 
     int RecogRange() const { return recog_.Range; }
     void SetRecogRange(int Range) { recog_.Range = static_cast<std::uint16_t>(Range); }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scribo {
 
@@ -15,6 +16,11 @@ namespace scribo {
 // recognition engine, then to the live ink; when candidates are ready it raises cmRecognized and
 // the engine's ResultList holds them. Any command passing through drops the ink and a pending
 // recognition.
+//
+// A stroke that begins on a printed key is held back from the engine and the ink until it shows
+// what it is. Ending inside the key, it is a tap: the character written before it is recognised at
+// once, as if its pause had ended, and then the key acts, so a tap is never ink however the pause
+// and the tap meet in time. Leaving the key, it is writing and goes on as ink from its first point.
 class TRecogReceiver : public TModeReceiver {
 public:
     // Takes the live ink renderer over. Engine library, dictionary and data definition file are
@@ -34,8 +40,19 @@ public:
     TFrontSign& Ink() { return *ink_; }
 
 private:
-    void RecogFinished(std::vector<std::string>& resultList);
+    struct Point {
+        int X, Y, State;
+    };
 
+    void RecogFinished(std::vector<std::string>& resultList);
+    void Pass(const Point& point);
+    bool OnKey(const TBox& box) const { return trigger_.Buttons().FindRegion(box).has_value(); }
+    void KeyTapped(const Point& penUp);
+
+    bool inStroke_ = false;
+    bool holding_ = false;
+    std::vector<Point> held_; // the stroke begun on a key, while it may still be a tap
+    TBox heldBox_{};
     TDataTrigger trigger_;
     std::unique_ptr<TFrontSign> ink_;
     TRecogEngine engine_;

@@ -20,6 +20,9 @@ constexpr const char* kHintNotLocated = "手写板还没有定位";
 constexpr const char* kNoRecordTablet =
     "手写板定位没有完成，手写板暂时不能输入。\n请从托盘菜单选择“手写板定位”定位手写板。";
 constexpr const char* kNoRecordSelfMapping = "手写板定位没有完成，继续使用原来的功能键位置。";
+constexpr const char* kHintPadMeanwhile = "手写板还没有定位，暂用屏幕手写板";
+constexpr const char* kNoRecordPadMeanwhile = "手写板定位没有完成，手写板暂时不能输入，请先在屏幕手写板上书写。\n"
+                                              "从托盘菜单选择“手写板定位”定位手写板后，就可以用手写板输入了。";
 constexpr std::uint8_t kBlankLayout = ' ';
 } // namespace
 
@@ -66,7 +69,7 @@ void TDarOdoroMain::AttachedChanged(bool Value) {
     if (!Root_) return;
     if (Value) {
         Attached_ = true;
-        host_.SetTray(kTrayIconAttached, kHintAttached);
+        host_.SetTray(kTrayIconAttached, tabletWaits_ ? kHintPadMeanwhile : kHintAttached);
         if (pad_.GetIdString() == kSelfMappingId) {
             SelfCalibrated_ = true;
             Root_->SetLayout(kBlankLayout);
@@ -113,6 +116,18 @@ void TDarOdoroMain::RunPositioning() {
             PositioningLeftNoRecord();
             return;
         }
+        if (tabletWaits_) {
+            // Located at last: the tablet takes over from the writing pad, and the start timer
+            // enables it with the new record once it is attached.
+            tabletWaits_ = false;
+            pad_.SetTabletsAside(false);
+            if (!SelfCalibrated_) return;
+            // The tablet went away meanwhile: the pad goes on, its keys where they were.
+            platform::LogInfo("core", "the located tablet is not plugged in: the writing pad goes on");
+            Root_->Enabled = Attached_;
+            host_.SetTray(kTrayIconAttached, kHintAttached);
+            return;
+        }
         // The positioning tool used the tablet; it needs a fresh seed before we read it again.
         if (!pad_.SetSeed() && !pad_.SetSeed()) throw Exception("set seed error");
     }
@@ -123,6 +138,19 @@ void TDarOdoroMain::RunPositioning() {
 
 void TDarOdoroMain::PositioningLeftNoRecord() {
     // Leaving the positioning tool is the user's choice, never a reason to end the program.
+    if (tabletWaits_ || (!SelfCalibrated_ && pad_.HasStandIn())) {
+        // The points of this tablet cannot be mapped: the writing pad takes its place (attached
+        // as a tablet of its own) until the user locates it.
+        platform::LogWarning("core", "the positioning tool left no calibration record: the writing pad stands in");
+        if (tabletWaits_) {
+            Root_->Enabled = Attached_;
+        } else {
+            tabletWaits_ = true;
+            pad_.SetTabletsAside(true);
+        }
+        host_.ShowNotice(kNoRecordPadMeanwhile);
+        return;
+    }
     if (SelfCalibrated_) {
         // A tablet that maps itself (the writing pad among them) writes without the record.
         platform::LogInfo("core", "the positioning tool left no calibration record: going on");

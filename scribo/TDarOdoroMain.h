@@ -65,6 +65,8 @@ public:
     bool Attached() const { return Attached_; }
     bool Busy() const { return Busy_; }
     bool SelfCalibrated() const { return SelfCalibrated_; }
+    // A tablet waits to be located while the writing pad stands in for it.
+    bool TabletWaits() const { return tabletWaits_; }
     platform::Timer& StarTimer() { return *StarTimer_; }
     platform::Timer& EndTimer() { return *EndTimer_; }
 
@@ -82,6 +84,7 @@ private:
     bool Attached_ = false;
     bool Busy_ = false;
     bool SelfCalibrated_ = false;
+    bool tabletWaits_ = false;
     std::unique_ptr<platform::Timer> StarTimer_;
     std::unique_ptr<platform::Timer> EndTimer_;
 };

@@ -199,7 +199,7 @@ void TMainObj::ShowSettings() {
 }
 
 void TMainObj::EnterSignature() {
-    if (outside_.WithoutSignature) {
+    if (outside_.WithoutSignature || (outside_.PadWrites && outside_.PadWrites())) {
         outside_.ShowError("签名需要手写板：在手写板窗口上不能签名。");
         return;
     }

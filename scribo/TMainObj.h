@@ -46,6 +46,8 @@ struct TMainObjOutside {
     // signature commands (the pad's 签名 key among them) say so instead of entering a mode in
     // which nothing can be seen or sent.
     bool WithoutSignature = false;
+    // The same while this answers true: the writing pad stands in for a tablet for a while.
+    std::function<bool()> PadWrites;
 };
 
 // The root of the receiver tree: owns the text sender, the pen settings, the mode switch, the

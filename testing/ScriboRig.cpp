@@ -84,6 +84,7 @@ std::unique_ptr<TRootReceiver> ScriboRig::BuildRoot() {
         .Folder = folder_,
         .Owned = {},
         .WithoutSignature = withoutSignature_,
+        .PadWrites = {},
     });
 }
 

@@ -38,9 +38,13 @@ WritingPadWindow::WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std
     connect(&saveTimer_, &QTimer::timeout, this, [this] { SavePlacement(); });
 
     RestorePlacement();
+    tablet_->OnClaimChange = [this](bool claimed) {
+        if (OnInUseChanged) OnInUseChanged(claimed);
+    };
 }
 
 WritingPadWindow::~WritingPadWindow() {
+    tablet_->OnClaimChange = nullptr;
     if (saveTimer_.isActive()) SavePlacement();
     // A stroke in progress must end at the tablet, or the pad controller would wait for it.
     if (tablet_->PenIsDown()) Guarded([this] { tablet_->PenUp(); });

@@ -27,8 +27,10 @@ public:
     ~WritingPadWindow() override;
 
     const std::vector<PrintedKey>& Keys() const { return keys_; }
-    // The pad controller holds the pad's tablet: no real tablet was there before it.
+    // The pad controller holds the pad's tablet: no real tablet is there, or none can write yet.
     bool InUse() const { return tablet_->HasInputSink(); }
+    // The pad controller took the pad's tablet (true) or gave it up for a real tablet (false).
+    std::function<void(bool inUse)> OnInUseChanged;
     // The ink drawn on the pad disappears this long after the pen left it, as the character is
     // recognised after the same pause (the program sets its recognition interval here).
     void SetInkPauseMs(int ms) { inkTimer_.setInterval(ms); }

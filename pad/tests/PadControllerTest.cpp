@@ -1,4 +1,5 @@
 #include "pad/PadController.h"
+#include "platform/virtualhid/ChainedHidDeviceController.h"
 #include "pad/Firmware6370.h"
 #include "pad/Pad_8f2_6370.h"
 #include "testing/FakeHid.h"
@@ -124,6 +125,57 @@ TEST(PadController, UnplugDetachesAndAnotherTabletCanAttach) {
     auto& second = rig.Plug(Fef3());
     EXPECT_TRUE(rig.hid->IsCheckedOut(second));
     EXPECT_EQ(rig.attach, (std::vector<bool>{false, true, false, true}));
+}
+
+// The writing pad's tablet stands in for a real one (the second half of a chain): it is held only
+// while no tablet is, gives way to a tablet plugged in, and serves in the tablets' place while
+// they are set aside. A tablet that cannot be claimed leaves it in use, and is not tried again at
+// every device change.
+TEST(PadController, AStandInServesOnlyWhileNoTabletDoes) {
+    auto tablets = std::make_unique<FakeHidController>();
+    auto standIns = std::make_unique<FakeHidController>();
+    FakeHidController& usb = *tablets;
+    FakeHidController& local = *standIns;
+    FakeHidDevice& pad = local.Plug(Tablet6370(true));
+    TPadController controller(
+        std::make_unique<platform::virtualhid::ChainedHidDeviceController>(std::move(tablets), std::move(standIns)),
+        [](int) {});
+    std::vector<bool> attach;
+    controller.SetAttachHandler([&](TPadController&, bool value) { attach.push_back(value); });
+    const auto holds = [&](const FakeHidDevice& device) {
+        return controller.Attached() && (usb.IsCheckedOut(device) || local.IsCheckedOut(device));
+    };
+    ASSERT_TRUE(holds(pad));
+    EXPECT_TRUE(controller.OnStandIn());
+    EXPECT_TRUE(controller.HasStandIn());
+
+    FakeHidDevice& tablet = usb.Plug(Tablet6370(false));
+    EXPECT_TRUE(holds(tablet));
+    EXPECT_FALSE(local.IsCheckedOut(pad));
+    EXPECT_FALSE(controller.OnStandIn());
+    EXPECT_EQ(attach, (std::vector<bool>{true, false, true}));
+
+    controller.SetTabletsAside(true);
+    EXPECT_TRUE(holds(pad));
+    EXPECT_FALSE(usb.IsCheckedOut(tablet)) << "a tablet set aside is given back";
+    FakeHidDevice& other = usb.Plug(Fef3()); // left alone too
+    EXPECT_TRUE(holds(pad));
+    EXPECT_EQ(attach, (std::vector<bool>{true, false, true, false, true}));
+
+    controller.SetTabletsAside(false);
+    EXPECT_TRUE(holds(tablet));
+    usb.Unplug(tablet);
+    EXPECT_TRUE(holds(other));
+    usb.Unplug(other);
+    EXPECT_TRUE(holds(pad));
+
+    usb.refuseCheckOut = true;
+    usb.Plug(Fef3());
+    EXPECT_TRUE(holds(pad));
+    attach.clear();
+    usb.Plug(std::make_unique<FakeHidDevice>(0x046D, 0xC077)); // a mouse: the tablet is not tried again
+    EXPECT_TRUE(holds(pad));
+    EXPECT_TRUE(attach.empty());
 }
 
 TEST(PadController, SetSeedSeedsOnlyAnAttached6370) {

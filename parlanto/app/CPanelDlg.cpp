@@ -211,7 +211,7 @@ void CPanelDlg::SetSoundUnavailable(const std::string& reason) {
     UpdateMenu();
     update();
     if (!first) return;
-    const QString text = QString::fromUtf8("找不到可用的声音设备，语音校对不能发声。\n") + noSound_;
+    const QString text = QString::fromUtf8("找不到可用的声音设备，语音校正不能发声。\n") + noSound_;
     if (ShowNotice) {
         ShowNotice(text);
         return;

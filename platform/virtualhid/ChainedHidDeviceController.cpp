@@ -52,4 +52,9 @@ void ChainedHidDeviceController::CheckIn(HidDevice& device) {
     if (HidDeviceController* owner = OwnerOf(device)) owner->CheckIn(device);
 }
 
+bool ChainedHidDeviceController::IsStandIn(const HidDevice& device) const {
+    const HidDeviceController* owner = OwnerOf(device);
+    return owner == second_.get() || (owner && owner->IsStandIn(device));
+}
+
 } // namespace scribo::platform::virtualhid

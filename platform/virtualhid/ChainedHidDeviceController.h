@@ -8,9 +8,10 @@
 namespace scribo::platform::virtualhid {
 
 // Two HID components seen as one. The devices of the first are offered before those of the
-// second, so a program that falls back on a device of its own (the on-screen writing pad) gets
-// the real tablet whenever one is plugged in at the time the pad controller looks, and its own
-// device otherwise. Handlers go to both; a device is checked out and in by the one it came from.
+// second, and those of the second stand in for them (IsStandIn), so a program that falls back on
+// a device of its own (the on-screen writing pad) gets the real tablet whenever one is plugged
+// in, and its own device otherwise. Handlers go to both; a device is checked out and in by the
+// one it came from.
 class ChainedHidDeviceController : public HidDeviceController {
 public:
     ChainedHidDeviceController(std::unique_ptr<HidDeviceController> first, std::unique_ptr<HidDeviceController> second);
@@ -21,6 +22,7 @@ public:
     void Enumerate(const EnumerateCallback& callback) override;
     bool CheckOut(HidDevice& device) override;
     void CheckIn(HidDevice& device) override;
+    bool IsStandIn(const HidDevice& device) const override;
 
 private:
     HidDeviceController* OwnerOf(const HidDevice& device) const;

@@ -17,8 +17,15 @@ class LocalHidDevice : public HidDevice {
 public:
     using InputSink = std::function<void(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data)>;
 
-    void SetInputSink(InputSink sink) { sink_ = std::move(sink); }
+    void SetInputSink(InputSink sink) {
+        const bool was = HasInputSink();
+        sink_ = std::move(sink);
+        if (was != HasInputSink() && OnClaimChange) OnClaimChange(HasInputSink());
+    }
     bool HasInputSink() const { return static_cast<bool>(sink_); }
+
+    // Called when the device is checked out (true) or given back (false).
+    std::function<void(bool claimed)> OnClaimChange;
 
 protected:
     void SendInput(std::uint8_t reportId, std::span<const std::uint8_t> data) {

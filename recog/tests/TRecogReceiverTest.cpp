@@ -68,15 +68,45 @@ TEST_F(HandwritingReceiver, AKeyTapStartingACharacterIsAKeyAndNotInk) {
     EXPECT_EQ(stub.Recognitions(), 0);
 }
 
-TEST_F(HandwritingReceiver, ADotInsideAKeyWhileWritingIsInk) {
-    stub.QueueAnswer(G("十"));
+// A tap on a key before the pause after a character has run out (the user was quick, or a busy
+// machine let the pause run late) is that key: the character is recognised from its own ink first,
+// then the key acts, and nothing of the tap is drawn or recognised later.
+TEST_F(HandwritingReceiver, AKeyTappedWhileACharacterWaitsActsAfterItAndIsNeverInk) {
+    stub.QueueAnswer(G("一"));
     Write({{20, 800, 180, 800}});
-    Write({{120, 950, 125, 955}});
-    clock.Advance(600);
-    EXPECT_EQ(raised, std::vector<int>{cmRecognized});
-    // After each recognition the next first stroke may be a key again.
+    clock.Advance(300);
     Write({{120, 950, 125, 955}});
     EXPECT_EQ(raised, (std::vector<int>{cmRecognized, cmFnComma}));
+    EXPECT_EQ(stub.Recognitions(), 1);
+    const std::vector<std::int16_t> ink = stub.LastInk();
+    for (std::size_t i = 1; i < ink.size(); i += 2) EXPECT_LT(ink[i], 900) << "the tap was recognised as ink";
+    EXPECT_FALSE(overlay->shown);
+    // Taps that follow are keys too, and nothing is left to recognise.
+    Write({{20, 950, 30, 960}});
+    Write({{60, 950, 60, 950}});
+    clock.Advance(5000);
+    EXPECT_EQ(raised, (std::vector<int>{cmRecognized, cmFnComma, cmFnSpace, cmFnSpace}));
+    EXPECT_EQ(stub.Recognitions(), 1);
+}
+
+// A stroke that begins on a key and leaves it is writing, wherever the pause stands: it is drawn
+// and recognised whole, from its first point, and presses nothing.
+TEST_F(HandwritingReceiver, AStrokeFromAKeyIntoTheFieldIsWritingFromItsFirstPoint) {
+    for (const bool afterACharacter : {false, true}) {
+        SCOPED_TRACE(afterACharacter);
+        raised.clear();
+        stub.QueueAnswer(G("十"));
+        if (afterACharacter) Write({{20, 700, 180, 700}});
+        Write({{120, 950, 120, 600}});
+        EXPECT_TRUE(overlay->shown);
+        EXPECT_TRUE(raised.empty());
+        clock.Advance(600);
+        EXPECT_EQ(raised, std::vector<int>{cmRecognized});
+        bool fromItsFirstPoint = false;
+        const std::vector<std::int16_t> ink = stub.LastInk();
+        for (std::size_t i = 0; i + 1 < ink.size(); i += 2) fromItsFirstPoint |= ink[i] == 120 && ink[i + 1] == 950;
+        EXPECT_TRUE(fromItsFirstPoint);
+    }
 }
 
 TEST_F(HandwritingReceiver, ALoneShortStrokeRaisesNothing) {

@@ -77,6 +77,31 @@ private:
     platform::qt::ImageCanvas canvas_;
 };
 
+// The full-screen ink, kept away while the writing pad is the tablet: the pad's writing area would
+// be drawn across the whole screen. Its canvas is drawn on all the same; nobody sees it, and what
+// it holds is replaced wherever the window shows again.
+class AwayWhileThePadWrites : public platform::OverlayWindow {
+public:
+    AwayWhileThePadWrites(std::unique_ptr<platform::OverlayWindow> screenInk, std::function<bool()> padWrites)
+        : screenInk_(std::move(screenInk)), padWrites_(std::move(padWrites)) {}
+    platform::Canvas& GetCanvas() override { return screenInk_->GetCanvas(); }
+    void PlaceTopmost(const platform::Rect& bounds) override {
+        if (!padWrites_()) screenInk_->PlaceTopmost(bounds);
+    }
+    void ShowWithoutActivating() override {
+        if (!padWrites_()) screenInk_->ShowWithoutActivating();
+    }
+    void Hide() override { screenInk_->Hide(); }
+    bool IsShown() const override { return screenInk_->IsShown(); }
+    void SetShape(std::span<const platform::Rect> rects) override {
+        if (!padWrites_()) screenInk_->SetShape(rects);
+    }
+
+private:
+    std::unique_ptr<platform::OverlayWindow> screenInk_;
+    std::function<bool()> padWrites_;
+};
+
 // Without an X display (a Wayland session without Xwayland) nothing may call X11: keys cannot be
 // synthesised, the X clipboard and the mouse are out of reach, and text goes through the
 // input-method framework alone.
@@ -142,7 +167,8 @@ struct DesktopParts {
     ScriboDialogs dialogs;
 };
 
-TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopParts> parts, bool padInUse) {
+TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopParts> parts, const Options& options) {
+    const bool padInUse = options.padInUse;
     DesktopParts& p = *parts;
     return TMainObjOutside{
         .Loop = loop,
@@ -156,18 +182,21 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .Desktop = p.desktop,
         .CandidateWindows = p.candidateWindows,
         .SignMode = {p.screen, p.bitmaps, p.pictures, p.signWindows, {}},
-        .MakeInk = [&p, padInUse]() -> std::unique_ptr<TFrontSign> {
+        .MakeInk = [&p, padWrites = options.padWrites]() -> std::unique_ptr<TFrontSign> {
             // The ink over other windows needs Qt on X11; elsewhere only the pad shows it.
-            if (padInUse || QGuiApplication::platformName() != "xcb")
+            if (QGuiApplication::platformName() != "xcb")
                 return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>(p.screen));
-            return std::make_unique<TFrontSign>(p.screen, p.bitmaps,
-                                                std::make_unique<platform::x11::X11OverlayWindow>(p.screen));
+            std::unique_ptr<platform::OverlayWindow> screenInk =
+                std::make_unique<platform::x11::X11OverlayWindow>(p.screen);
+            if (padWrites) screenInk = std::make_unique<AwayWhileThePadWrites>(std::move(screenInk), padWrites);
+            return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::move(screenInk));
         },
         .Dialogs = p.dialogs,
         .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
         .Folder = {},
         .Owned = std::move(parts),
         .WithoutSignature = padInUse,
+        .PadWrites = options.padWrites,
     };
 }
 
@@ -187,7 +216,7 @@ std::unique_ptr<platform::HidDeviceController> MakeHidController(platform::Event
 
 std::unique_ptr<TRootReceiver> BuildRoot(platform::EventLoop& loop, const Options& options) {
     return std::make_unique<TMainObj>(
-        MakeOutside(loop, std::make_shared<DesktopParts>(loop, options.padInUse), options.padInUse));
+        MakeOutside(loop, std::make_shared<DesktopParts>(loop, options.padInUse), options));
 }
 
 } // namespace scribo::app

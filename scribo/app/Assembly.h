@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace scribo::app {
@@ -14,9 +15,12 @@ namespace scribo::app {
 struct Options {
     bool splash = true; // --no-splash leaves out the three-second splash (tests, quick restarts)
     bool pad = false;   // --pad: write on the on-screen writing pad instead of a tablet
-    // Set once the pad controller has chosen: the writing pad is the tablet, so it shows the ink
-    // itself and the full-screen overlay stays away.
+    // Set once the pad controller has chosen: the writing pad is the tablet at start. The candidate
+    // window then offers no signature mode.
     bool padInUse = false;
+    // Whether the writing pad is the tablet now (it may take a tablet's place later, or give it
+    // up): while it is, it shows the ink itself and the full-screen ink stays away.
+    std::function<bool()> padWrites;
     // The first argument this program does not know, if any: it is refused with the usage.
     QString unknown;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <QAction>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -85,6 +86,10 @@ void ScriboTray::AddPadItem(std::function<void()> onShowPad) {
     item->setObjectName("PadItem");
     connect(item, &QAction::triggered, this, [onShowPad] { onShowPad(); });
     menu_->insertAction(menu_->actions().value(0), item);
+}
+
+void ScriboTray::ShowPadItem(bool shown) {
+    if (auto* item = menu_->findChild<QAction*>("PadItem")) item->setVisible(shown);
 }
 
 void ScriboTray::SetMenuAutoPopup(bool on) { menu_->setEnabled(on); }

@@ -34,8 +34,10 @@ public:
     // While a dialog of ours is open the menu stays shut, so that no second dialog can open.
     void SetMenuAutoPopup(bool on);
 
-    // The item "手写板" that brings the writing pad back, first in the menu.
+    // The item "手写板" that brings the writing pad back, first in the menu; shown while the pad
+    // is the tablet.
     void AddPadItem(std::function<void()> onShowPad);
+    void ShowPadItem(bool shown);
 
     QMenu& Menu() { return *menu_; }
 

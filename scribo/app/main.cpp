@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     SetHidControllerMaker([&] { return app::MakeHidController(loop, options, std::move(pad.Controller)); });
     TPadController& padController = PadController();
     options.padInUse = pad.Window && pad.Window->InUse();
+    options.padWrites = [window = pad.Window.get()] { return window && window->InUse(); };
 
     std::unique_ptr<TDarOdoroMain> form;
     // The tray is there before the main form: its items do nothing until the form is made.
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
                           .Teach = toForm(&TDarOdoroMain::TeachItemClick),
                           .About = toForm(&TDarOdoroMain::N2Click),
                           .Exit = toForm(&TDarOdoroMain::N1Click)});
-    if (options.padInUse) {
+    if (pad.Window) {
         pad.Window->OnError = [](const std::exception& error) {
             platform::qt::GuardedApplication::ShowError(error.what());
         };
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
             window->show();
             window->raise();
         });
+        tray.ShowPadItem(options.padInUse);
     }
 
     TMainFormHost host;
@@ -154,14 +156,27 @@ int main(int argc, char** argv) {
     // with the event loop about to run, so that the pad is painted the moment it appears instead of
     // standing black while nothing handles its events.
     if (options.padInUse) pad.Window->show();
+    // From now on the pad comes and goes with its tablet: it stands in while a tablet waits to be
+    // located, and gives way to a tablet plugged in.
+    if (pad.Window) {
+        pad.Window->OnInUseChanged = [&tray, window = pad.Window.get()](bool inUse) {
+            tray.ShowPadItem(inUse);
+            if (inUse) {
+                window->show();
+                window->raise();
+            } else {
+                window->hide();
+            }
+        };
+    }
     // The splash leaves after a while with the program already running.
     if (splash) {
         splash->raise();
         QTimer::singleShot(kSplashMs, qApp, [&splash] { splash.reset(); });
     }
     // A second start asks for the pad when it is the tablet, for the candidate window otherwise.
-    app::ShowRequests showRequests([&form, window = options.padInUse ? pad.Window.get() : nullptr] {
-        if (window) {
+    app::ShowRequests showRequests([&form, window = pad.Window.get()] {
+        if (window && window->InUse()) {
             // Mapped afresh: the pad may count as shown while the desktop has it minimised or
             // unmapped.
             window->hide();

@@ -4,6 +4,7 @@
 #include "testing/FakeHid.h"
 #include "platform/Exception.h"
 #include "platform/fake/ManualClock.h"
+#include "platform/virtualhid/ChainedHidDeviceController.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,20 @@ protected:
         fs::remove(config_ / kCalibrationFileName);
         std::ofstream(config_ / kCalibrationFileName) << kRecord;
     }
+    // The tablets come after the writing pad's own, as the program chains them: the pad stands in
+    // while no tablet is there.
+    void UseWritingPad() {
+        auto tablets = std::make_unique<FakeHidController>();
+        auto local = std::make_unique<FakeHidController>();
+        hid_ = tablets.get();
+        local_ = local.get();
+        auto pad = std::make_unique<FakeHidDevice>(0x08F2, 0x6370);
+        pad->SetArea(100, 100, 1124, 1124);
+        writingPad_ = &local->Plug(std::move(pad));
+        pad_ = std::make_unique<TPadController>(
+            std::make_unique<platform::virtualhid::ChainedHidDeviceController>(std::move(tablets), std::move(local)),
+            [](int) {});
+    }
     FakeHidDevice& PlugFef3() { return hid_->Plug(std::make_unique<FakeHidDevice>(0x04B4, 0xFEF3)); }
     FakeHidDevice& Plug6370WithArea() {
         auto device = std::make_unique<FakeHidDevice>(0x08F2, 0x6370);
@@ -97,6 +112,8 @@ protected:
     fs::path config_;
     platform::fake::ManualClock clock_;
     FakeHidController* hid_ = nullptr;
+    FakeHidController* local_ = nullptr;
+    FakeHidDevice* writingPad_ = nullptr;
     std::unique_ptr<TPadController> pad_;
     std::unique_ptr<TDarOdoroMain> form_;
     Journal journal_;
@@ -143,9 +160,48 @@ TEST_F(MainForm, ARecordOfNoUseIsNamedBeforeThePositioningToolOpens) {
     }
 }
 
-// Leaving the positioning tool never ends the program. A tablet that needs the record waits for
-// it, saying so, until the user locates it; a tablet that maps itself (the writing pad among them)
-// goes on writing.
+// Leaving the positioning tool never ends the program. With the writing pad there, the pad takes
+// the place of a tablet that needs the record at once: the user writes on it (its points go on
+// unmapped, with its own keys) until the tablet is located, which then takes over with its record.
+TEST_F(MainForm, PositioningToolLeavingNoRecordGoesOnWithTheWritingPadUntilTheTabletIsLocated) {
+    UseWritingPad();
+    toolWrites_ = false;
+    Create();
+    FakeHidDevice& tablet = PlugFef3();
+    Take();
+    clock_.Advance(300);
+    EXPECT_EQ(Take(), (Journal{"positioning", "tray 2 没有连接手写笔硬件！", "command 106",
+                               "tray 0 手写板还没有定位，暂用屏幕手写板", "layout ' '", "notice"}));
+    EXPECT_TRUE(form_->TabletWaits());
+    EXPECT_TRUE(local_->IsCheckedOut(*writingPad_));
+    EXPECT_FALSE(hid_->IsCheckedOut(tablet));
+    clock_.Advance(300);
+    EXPECT_EQ(Take(), Journal{"command 107"});
+    ASSERT_TRUE(form_->Root()->Enabled);
+    form_->PadCom1PadEvent(700, 900, 0);
+    EXPECT_EQ(Take(), Journal{"point 700,900 0"});
+
+    // Leaving the tool again from the tray keeps the pad writing.
+    form_->PositioningItemClick();
+    EXPECT_EQ(Take(), (Journal{"positioning", "notice"}));
+    EXPECT_TRUE(form_->Root()->Enabled);
+    EXPECT_TRUE(local_->IsCheckedOut(*writingPad_));
+
+    toolWrites_ = true;
+    form_->PositioningItemClick();
+    EXPECT_FALSE(form_->TabletWaits());
+    EXPECT_TRUE(hid_->IsCheckedOut(tablet));
+    EXPECT_FALSE(local_->IsCheckedOut(*writingPad_));
+    Take();
+    clock_.Advance(300);
+    EXPECT_EQ(Take(), (Journal{"layout 'Q'", "tray 0 Scribo", "command 107"}));
+    EXPECT_TRUE(form_->Root()->Enabled);
+    form_->PadCom1PadEvent(1224, 1324, 0);
+    EXPECT_EQ(Take(), Journal{"point 1024,1024 0"});
+}
+
+// Without the writing pad (the tablet simulator alone, say), a tablet that needs the record waits
+// for it, saying so, until the user locates it; a tablet that maps itself goes on writing.
 TEST_F(MainForm, PositioningToolLeavingNoRecordKeepsTheProgramRunning) {
     toolWrites_ = false;
     Create();

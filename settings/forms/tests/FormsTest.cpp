@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QSlider>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace scribo {
 namespace {
@@ -112,6 +114,23 @@ TEST_F(SetForm, AnUnavailableVoiceIsShownAsSuchAndKeepsTheStoredChoice) {
     Show();
     EXPECT_TRUE(voice->isEnabled());
     EXPECT_TRUE(voice->isChecked());
+}
+
+// The check box that switches the voice on and the menu entry that starts the voice program are
+// one feature to the user, and carry one name.
+TEST_F(SetForm, TheVoiceHasTheNameOfTheVoiceProgramsMenuEntry) {
+    std::ifstream entry(SCRIBO_SOURCE_DIR "/dist/parlanto.desktop.in");
+    ASSERT_TRUE(entry);
+    std::string line, name;
+    while (std::getline(entry, line))
+        if (line.starts_with("Name[zh_CN]=")) name = line.substr(line.find('=') + 1);
+    ASSERT_FALSE(name.empty());
+    Show();
+    QAbstractButton* voice = Button("VoiceCorrect");
+    EXPECT_EQ(voice->text().toStdString(), name);
+    form_->SetVoiceUnavailable(QString::fromUtf8("没有可用的声音设备"));
+    Show();
+    EXPECT_TRUE(voice->text().toStdString().starts_with(name)) << voice->text().toStdString();
 }
 
 TEST_F(SetForm, CancelAfterChangesStoresNothing) {
