@@ -15,7 +15,6 @@ namespace {
 constexpr std::string_view kLog = "virtualhid";
 constexpr auto kReplyTimeout = std::chrono::milliseconds(1000);
 constexpr auto kReconnectInterval = std::chrono::milliseconds(250);
-constexpr int kPollMs = 250;
 constexpr auto kRepeatLogAfter = std::chrono::minutes(1);
 } // namespace
 
@@ -167,8 +166,10 @@ void VirtualHidDeviceController::ReadUntilClosed(int fd) {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
         }
+        // No time-out: the destructor shuts the socket down, which wakes this wait at once, so an
+        // idle simulator costs no wake-ups.
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, kPollMs);
+        const int ready = ::poll(&p, 1, -1);
         if (ready == 0) continue;
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return;
