@@ -35,7 +35,12 @@ TUIConnector::TUIConnector(platform::EventLoop& loop, CandidateWindowFactory& wi
         retypeTimer_->Stop();
         RetypeResult();
     });
-    autoHideTimer_->SetHandler([this] { PutCommand(cmHideCandidates); });
+    autoHideTimer_->SetHandler([this] {
+        PutCommand(cmHideCandidates);
+        // Hidden, the windows have nothing left to count down to: the next point or command
+        // starts it again, and until then nothing wakes us.
+        autoHideTimer_->Stop();
+    });
 }
 
 std::vector<std::string> TUIConnector::AssociationProblems() const {
@@ -88,6 +93,7 @@ void TUIConnector::PutCommand(int Code) {
 void TUIConnector::SetPenMode(int Mode) { mainForm_->SetPenMode(Mode); }
 
 void TUIConnector::SetAutoHide(bool On) {
+    autoHide_ = On;
     if (On) {
         autoHideTimer_->Start(kAutoHideMs);
     } else {
@@ -96,7 +102,7 @@ void TUIConnector::SetAutoHide(bool On) {
 }
 
 void TUIConnector::RestartAutoHide() {
-    if (autoHideTimer_->IsActive()) autoHideTimer_->Start(kAutoHideMs);
+    if (autoHide_) autoHideTimer_->Start(kAutoHideMs);
 }
 
 void TUIConnector::ShowWindows() {

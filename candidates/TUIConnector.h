@@ -64,7 +64,7 @@ public:
     int CurrentChar() const { return currentChar_; }
     bool FirstPageShown() const { return firstPageShown_; }
     bool WindowsShown() const { return windowsShown_; }
-    bool AutoHide() const { return autoHideTimer_->IsActive(); }
+    bool AutoHide() const { return autoHide_; }
     const std::vector<std::string>& Results() const { return results_; }
     const std::string& PageText() const { return pageText_; }
     const std::string& WordKey() const { return wordKey_; }
@@ -133,6 +133,8 @@ private:
     int currentChar_ = -1;
     bool windowsShown_ = false;
     std::unique_ptr<platform::Timer> retypeTimer_;
+    // The countdown runs only from a point or a command until it hides the windows.
+    bool autoHide_ = false;
     std::unique_ptr<platform::Timer> autoHideTimer_;
 };
 

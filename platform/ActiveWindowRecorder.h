@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 namespace scribo::platform {
@@ -16,6 +17,11 @@ public:
     // Activates the noted window again if it still exists and is no longer active.
     virtual void Restore() = 0;
     virtual unsigned long Recorded() const = 0;
+
+    // From now on calls changed (on the user-interface thread) whenever the window system tells
+    // that the active window may have changed; nothing polls, so an idle desktop costs nothing.
+    // An empty function stops the calls.
+    virtual void Watch(std::function<void()> changed) = 0;
 
     // Windows never to note: ours.
     void SetOwnWindows(std::vector<unsigned long> ids) { ownWindows_ = std::move(ids); }

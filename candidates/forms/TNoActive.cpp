@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -12,21 +11,16 @@
 namespace scribo::forms {
 namespace {
 
-// What all instances share: the windows, the recorder, the timer and the click watcher.
+// What all instances share: the windows, the recorder and the click watcher.
 class SharedState : public QObject {
 public:
     std::vector<QPointer<QWidget>> forms;
     std::shared_ptr<platform::ActiveWindowRecorder> recorder;
-    QTimer* timer = nullptr;
 
     void Start() {
-        if (!timer) {
-            timer = new QTimer(this);
-            timer->setInterval(TNoActive::kRecordIntervalMs);
-            QObject::connect(timer, &QTimer::timeout, [] { TNoActive::RecordForeground(); });
-            qApp->installEventFilter(this);
-        }
-        if (!timer->isActive()) timer->start();
+        if (watchingClicks_) return;
+        qApp->installEventFilter(this);
+        watchingClicks_ = true;
     }
 
     bool IsOurs(QObject* object) const {
@@ -47,6 +41,9 @@ protected:
         }
         return false;
     }
+
+private:
+    bool watchingClicks_ = false;
 };
 
 SharedState& Shared() {
@@ -79,7 +76,12 @@ TNoActive::~TNoActive() {
 }
 
 void TNoActive::SetRecorder(std::shared_ptr<platform::ActiveWindowRecorder> recorder) {
-    Shared().recorder = std::move(recorder);
+    SharedState& shared = Shared();
+    if (shared.recorder) shared.recorder->Watch(nullptr);
+    shared.recorder = std::move(recorder);
+    if (!shared.recorder) return;
+    shared.recorder->Watch([] { RecordForeground(); });
+    RecordForeground();
 }
 
 platform::ActiveWindowRecorder* TNoActive::Recorder() { return Shared().recorder.get(); }

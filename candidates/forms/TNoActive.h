@@ -11,9 +11,10 @@ namespace scribo::forms {
 
 // Keeps a window from ever taking the keyboard focus from the application the user writes into.
 // The window is made one that the window system never focuses; as a second line of defence all
-// instances share one 500 ms timer that records the active window (never ours), and after every
-// left click in our program, or whenever it becomes active, the recorded window is activated again
-// and our windows are lifted back above all others.
+// instances share one record of the active window (never ours), kept up to date whenever the
+// desktop tells that the active window changed, and after every left click in our program, or
+// whenever it becomes active, the recorded window is activated again and our windows are lifted
+// back above all others.
 class TNoActive : public QObject {
 public:
     // Owner is the window to keep non-activating; TopMost puts it above all others as well.
@@ -22,9 +23,9 @@ public:
 
     // One switch for all instances: when true the focus is no longer handed back.
     static inline bool IsDisabled = false;
-    static constexpr int kRecordIntervalMs = 500;
 
-    // The recorder of the desktop (none on a platform without windows of other programs).
+    // The recorder of the desktop (none on a platform without windows of other programs); it is
+    // watched from now on, and tells when to record again.
     static void SetRecorder(std::shared_ptr<platform::ActiveWindowRecorder> recorder);
     static platform::ActiveWindowRecorder* Recorder();
     static void RecordForeground();

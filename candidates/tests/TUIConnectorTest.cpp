@@ -280,6 +280,14 @@ TEST_F(Coordinator, AutoHideFollowsTheLastPointOrCommand) {
     clock_.Advance(1);
     EXPECT_THAT(Take(), ElementsAre("main hidden", "words hidden"));
     EXPECT_FALSE(connector_->WindowsShown());
+    EXPECT_EQ(clock_.ActiveTimerCount(), 0) << "hidden windows need no countdown";
+
+    // The next command counts down afresh.
+    connector_->PutCommand(cmShowCandidates);
+    clock_.Advance(7999);
+    EXPECT_THAT(Take(), ElementsAre("main shown", "words shown"));
+    clock_.Advance(1);
+    EXPECT_THAT(Take(), ElementsAre("main hidden", "words hidden"));
 
     connector_->SetAutoHide(false);
     connector_->PutCommand(cmShowCandidates);

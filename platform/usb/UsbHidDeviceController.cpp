@@ -246,11 +246,11 @@ UsbHidDeviceController::UsbHidDeviceController(EventLoop& loop) : loop_(loop) {
     for (ssize_t i = 0; i < count; ++i) Add(list[i]);
     if (list) libusb_free_device_list(list, 1);
 
+    // Waits for what libusb has to handle (a report, a plug, a cancelled read) as long as libusb
+    // lets it, a minute: an idle tablet, or none, costs no wake-ups. The destructor interrupts the
+    // wait.
     events_ = std::thread([this] {
-        while (!stopping_) {
-            timeval tv{0, 500000};
-            libusb_handle_events_timeout_completed(context_, &tv, nullptr);
-        }
+        while (!stopping_) libusb_handle_events_completed(context_, nullptr);
     });
 }
 

@@ -3,8 +3,11 @@
 #include "platform/Log.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -14,8 +17,10 @@ namespace scribo::platform::virtualhid {
 namespace {
 constexpr std::string_view kLog = "virtualhid";
 constexpr auto kReplyTimeout = std::chrono::milliseconds(1000);
-constexpr auto kReconnectInterval = std::chrono::milliseconds(250);
-constexpr int kPollMs = 250;
+constexpr int kReconnectMs = 250;
+// A socket that is there but refuses may belong to a simulator that has yet to listen: tried again
+// every kReconnectMs for this many times, then only when the folder changes.
+constexpr int kQuickTries = 20;
 constexpr auto kRepeatLogAfter = std::chrono::minutes(1);
 } // namespace
 
@@ -54,7 +59,7 @@ private:
 };
 
 VirtualHidDeviceController::VirtualHidDeviceController(EventLoop& loop, std::string socketPath)
-    : loop_(loop), socketPath_(std::move(socketPath)) {
+    : loop_(loop), socketPath_(std::move(socketPath)), wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     reader_ = std::thread([this] { ReaderLoop(); });
 }
 
@@ -66,7 +71,11 @@ VirtualHidDeviceController::~VirtualHidDeviceController() {
         if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
     }
     changed_.notify_all();
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t woken = wake_ >= 0 ? ::write(wake_, &one, sizeof one) : 0;
     reader_.join();
+    if (folderWatch_ >= 0) ::close(folderWatch_);
+    if (wake_ >= 0) ::close(wake_);
     *alive_ = false;
 }
 
@@ -119,7 +128,7 @@ int VirtualHidDeviceController::Connect() {
     const int fd = ConnectUnixSocket(socketPath_, SOCK_SEQPACKET | SOCK_CLOEXEC);
     if (fd < 0) return -1;
     if (!PeerIsSameUser(fd)) {
-        // Tried again every quarter second: the log hears of it once a minute.
+        // Tried again and again: the log hears of it once a minute.
         const auto now = std::chrono::steady_clock::now();
         if (lastRefusalTold_ == std::chrono::steady_clock::time_point{} || now - lastRefusalTold_ >= kRepeatLogAfter) {
             LogError(kLog, "refusing tablet simulator at " + socketPath_ + ": it runs as another user");
@@ -131,8 +140,35 @@ int VirtualHidDeviceController::Connect() {
     return fd;
 }
 
+bool VirtualHidDeviceController::WaitForSocket(int timeoutMs) {
+    if (folderWatch_ < 0) folderWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folderWatch_ >= 0 && !folderWatched_) {
+        const std::size_t slash = socketPath_.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : socketPath_.substr(0, slash + 1);
+        folderWatched_ = ::inotify_add_watch(folderWatch_, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_ATTRIB) >= 0;
+        // A socket made since the last try went untold: one more try, now that changes are told.
+        if (folderWatched_) return true;
+    }
+    // Without a watch (no such folder yet) the socket is looked for every kReconnectMs.
+    if (!folderWatched_) timeoutMs = kReconnectMs;
+    pollfd fds[2] = {{wake_, POLLIN, 0}, {folderWatched_ ? folderWatch_ : -1, POLLIN, 0}};
+    if (::poll(fds, 2, timeoutMs) <= 0 || !(fds[1].revents & POLLIN)) return false;
+    alignas(inotify_event) char events[4096];
+    for (;;) {
+        const ssize_t n = ::read(folderWatch_, events, sizeof events);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->mask & IN_IGNORED) folderWatched_ = false; // the folder went away
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return true;
+}
+
 void VirtualHidDeviceController::ReaderLoop() {
     bool toldWaiting = false;
+    int quickTries = 0;
     for (;;) {
         const int fd = Connect();
         std::unique_lock lock(mutex_);
@@ -141,11 +177,15 @@ void VirtualHidDeviceController::ReaderLoop() {
             return;
         }
         if (fd < 0) {
+            lock.unlock();
             if (!toldWaiting) LogInfo(kLog, "no tablet simulator at " + socketPath_ + " yet; waiting for it");
             toldWaiting = true;
-            changed_.wait_for(lock, kReconnectInterval, [&] { return stopping_; });
+            const bool there = ::access(socketPath_.c_str(), F_OK) == 0;
+            quickTries = there ? quickTries + 1 : 0;
+            if (WaitForSocket(there && quickTries <= kQuickTries ? kReconnectMs : -1)) quickTries = 0;
             continue;
         }
+        quickTries = 0;
         fd_ = fd;
         lock.unlock();
         LogInfo(kLog, "connected to tablet simulator at " + socketPath_);
@@ -167,8 +207,10 @@ void VirtualHidDeviceController::ReadUntilClosed(int fd) {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
         }
+        // No time-out: the destructor shuts the socket down, which wakes this wait at once, so an
+        // idle simulator costs no wake-ups.
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, kPollMs);
+        const int ready = ::poll(&p, 1, -1);
         if (ready == 0) continue;
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return;

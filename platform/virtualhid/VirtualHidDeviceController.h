@@ -41,6 +41,9 @@ private:
 
     void ReaderLoop();
     int Connect();
+    // Until the socket's folder changes (true), the controller stops or timeoutMs pass (-1: no
+    // limit).
+    bool WaitForSocket(int timeoutMs);
     void ReadUntilClosed(int fd);
     void Handle(const Message& message); // on the user-interface thread
     void RemoveDevice(std::uint32_t id);
@@ -64,6 +67,9 @@ private:
     bool stopping_ = false;
     std::uint32_t nextSequence_ = 0;
     std::chrono::steady_clock::time_point lastRefusalTold_{}; // reader thread only
+    int folderWatch_ = -1;                                    // reader thread only: inotify
+    bool folderWatched_ = false;                              // reader thread only
+    const int wake_;                                          // readable once the controller stops
     std::set<std::uint32_t> awaited_;                         // sequences of the requests waiting for their reply
     std::map<std::uint32_t, Message> replies_;
     std::thread reader_;

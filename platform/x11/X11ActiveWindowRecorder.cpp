@@ -26,6 +26,13 @@ XcbWindows QtWindows() {
 
 X11ActiveWindowRecorder::X11ActiveWindowRecorder() : windows_(QtWindows()) {}
 
+X11ActiveWindowRecorder::~X11ActiveWindowRecorder() = default;
+
+void X11ActiveWindowRecorder::Watch(std::function<void()> changed) {
+    watch_.reset();
+    if (changed) watch_ = std::make_unique<X11ActiveWindowWatch>(windows_, std::move(changed));
+}
+
 void X11ActiveWindowRecorder::Record() {
     const unsigned long active = ActiveWindow();
     if (active != 0 && !IsOwn(active)) recorded_ = active;

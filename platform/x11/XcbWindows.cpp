@@ -22,9 +22,14 @@ constexpr unsigned long kPointerRoot = 1;
 } // namespace
 
 unsigned int XcbWindows::Atom(const char* name) const {
+    for (const auto& [known, atom] : atoms_) {
+        if (known == name) return atom;
+    }
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<unsigned int>(XCB_ATOM_NONE);
+    if (!reply) return XCB_ATOM_NONE; // the connection broke: asked again next time
+    atoms_.emplace_back(name, reply->atom);
+    return reply->atom;
 }
 
 unsigned long XcbWindows::WindowProperty(unsigned long window, unsigned int atom) const {
@@ -53,6 +58,12 @@ bool XcbWindows::Exists(unsigned long window) const {
     return reply != nullptr;
 }
 
+bool XcbWindows::MadeHere(unsigned long window) const {
+    // The server hands every client a range of ids for the resources it makes.
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    return window != 0 && (window & ~static_cast<unsigned long>(setup->resource_id_mask)) == setup->resource_id_base;
+}
+
 bool XcbWindows::WindowManagerRunning() const {
     // A compliant manager names a window of its own on the root; a stale id left by a manager
     // that died names a window that no longer exists.
@@ -62,9 +73,13 @@ bool XcbWindows::WindowManagerRunning() const {
 
 unsigned long XcbWindows::ActiveWindow() const {
     if (WindowManagerRunning()) return WindowProperty(root_, Atom("_NET_ACTIVE_WINDOW"));
+    return FocusWindow();
+}
+
+unsigned long XcbWindows::FocusWindow() const {
     const Reply<xcb_get_input_focus_reply_t> reply(
         xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-    if (!reply || reply->focus == kPointerRoot || reply->focus == root_) return 0;
+    if (!reply || reply->focus == XCB_NONE || reply->focus == kPointerRoot || reply->focus == root_) return 0;
     return reply->focus;
 }
 

@@ -1,5 +1,6 @@
 // The candidate windows on a real X server, with and without a window manager: a click on them
-// must leave the keyboard focus where the user writes, and dragging moves only the window dragged.
+// must leave the keyboard focus where the user writes, dragging moves only the window dragged, and
+// the record of where the user writes follows the desktop without polling it.
 
 #include "testing/XDesktopApp.h"
 #include "candidates/forms/QtCandidateWindowFactory.h"
@@ -12,12 +13,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -189,6 +193,103 @@ TEST_P(CandidateWindowsOnX11, RecordedWindowGetsTheFocusBackUnlessItIsGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, CandidateWindowsOnX11, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "Openbox" : "NoWindowManager";
+                         });
+
+// The record of the window the user writes into, kept by the candidate windows, follows the
+// desktop as another program's windows take turns at being active: told by the X server, with no
+// timer of ours running.
+class ActiveWindowRecordOnX11 : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        probe_ = std::make_unique<platform::x11::X11ActiveWindowRecorder>();
+        if (GetParam()) {
+            manager_ = std::make_unique<testing::WindowManager>();
+            if (!manager_->Started()) GTEST_SKIP() << "openbox is not installed";
+            ASSERT_TRUE(WaitUntil([this] { return probe_->WindowManagerRunning(); })) << "openbox did not start";
+            Settle(1000); // it announces itself before it has read its configuration
+        }
+        forms::QtCandidateWindowFactory factory;
+        main_ = factory.CreateMainResultForm();
+        main_->ShowWindow(true);
+        ASSERT_TRUE(WaitUntil([this] { return dynamic_cast<QWidget&>(*main_).isVisible(); }));
+
+        // Another program with two windows of its own.
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            windows_[i] = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 100 + 350 * i, 100, 300, 200, 0, 0,
+                                              0xffffff);
+            XMapWindow(display_, windows_[i]);
+        }
+        XSync(display_, False);
+        for (Window window : windows_) {
+            ASSERT_TRUE(WaitUntil([&] {
+                XWindowAttributes attributes{};
+                return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+            }));
+        }
+    }
+    void TearDown() override {
+        main_.reset();
+        if (display_) XCloseDisplay(display_);
+    }
+
+    // As a pager does with a window manager, as a program does without one.
+    void Activate(Window window) {
+        if (GetParam()) {
+            XEvent message{};
+            message.xclient.type = ClientMessage;
+            message.xclient.window = window;
+            message.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+            message.xclient.format = 32;
+            message.xclient.data.l[0] = 2;
+            XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                       &message);
+        } else {
+            XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+        }
+        XSync(display_, False);
+    }
+
+    static unsigned long Recorded() { return forms::TNoActive::Recorder()->Recorded(); }
+
+    // Every timer of the application: those of its objects and of its windows' widgets.
+    static int RunningTimers() {
+        QList<QTimer*> timers = qApp->findChildren<QTimer*>();
+        for (QWidget* window : QApplication::topLevelWidgets()) timers += window->findChildren<QTimer*>();
+        return static_cast<int>(std::count_if(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive(); }));
+    }
+
+    std::unique_ptr<platform::x11::X11ActiveWindowRecorder> probe_;
+    std::unique_ptr<testing::WindowManager> manager_;
+    std::unique_ptr<MainResultView> main_;
+    Display* display_ = nullptr;
+    std::array<Window, 2> windows_{};
+};
+
+TEST_P(ActiveWindowRecordOnX11, FollowsTheActiveWindowWithNoTimerRunning) {
+    ASSERT_NE(forms::TNoActive::Recorder(), nullptr);
+    for (int turn : {0, 1, 0, 1}) {
+        Activate(windows_[turn]);
+        EXPECT_TRUE(WaitUntil([&] { return Recorded() == windows_[turn]; }))
+            << "turn of window " << turn << ": recorded " << Recorded() << ", active " << probe_->ActiveWindow();
+    }
+    EXPECT_EQ(RunningTimers(), 0);
+
+    if (!GetParam()) {
+        // The focus on nothing leaves the record alone; from there to a window is told again.
+        XSetInputFocus(display_, None, RevertToNone, CurrentTime);
+        XSync(display_, False);
+        Settle(200);
+        EXPECT_EQ(Recorded(), windows_[1]);
+        Activate(windows_[0]);
+        EXPECT_TRUE(WaitUntil([&] { return Recorded() == windows_[0]; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, ActiveWindowRecordOnX11, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) {
                              return param.param ? "Openbox" : "NoWindowManager";
                          });

@@ -203,6 +203,23 @@ TEST_F(TabletSim, WritesChineseDigitsAndLettersOfTheProgramFolder) {
     EXPECT_EQ(Strokes(calibration, false).size(), written);
 }
 
+// Waiting for a simulator costs nothing while none runs: its socket appearing is what wakes the
+// controller, whenever it starts, also again after one has ended.
+TEST_F(TabletSim, SimulatorStartedAfterTheControllerIsFoundEachTime) {
+    pad_ = std::make_unique<TPadController>(
+        std::make_unique<platform::virtualhid::VirtualHidDeviceController>(clock_, socket_));
+    pad_->SetAttachHandler([this](TPadController&, bool v) { attach_.push_back(v); });
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        // The controller waits a while with nothing there.
+        WaitFor([] { return false; }, [&] { clock_.ProcessEvents(); }, std::chrono::milliseconds(300));
+        StartSimulator({"--model", "4b4_fef3", "--area", "159,383,1356,1316", "--plug"});
+        ASSERT_TRUE(Wait([&] { return pad_->Attached(); }));
+        sim_.reset(); // ends it, and with it the tablet
+        ASSERT_TRUE(Wait([&] { return !pad_->Attached(); }));
+    }
+}
+
 TEST_F(TabletSim, NoSimulatorMeansNoTabletWithoutFuss) {
     auto hid = std::make_unique<platform::virtualhid::VirtualHidDeviceController>(clock_, socket_);
     TPadController pad(std::move(hid));
