@@ -111,18 +111,30 @@ Rect TSign::OnTarget(const Rect& r) const {
     return {r.Left - TargetOrigin_.X, r.Top - TargetOrigin_.Y, r.Right - TargetOrigin_.X, r.Bottom - TargetOrigin_.Y};
 }
 
+// The part of rect the target shows: all that needs drawing. Without a target nothing shows, but
+// the dots are still drawn (on a bitmap of one pixel) so that the brush keeps its course.
+Rect TSign::Visible(const Rect& rect) const {
+    if (!TargetCanvas_) return {};
+    const platform::Size size = TargetCanvas_->GetSize();
+    return rect.Intersected(Rect::FromSize(TargetOrigin_.X, TargetOrigin_.Y, size.Width, size.Height));
+}
+
 // A bitmap large enough is reused from segment to segment of a stroke; only a longer segment
 // makes a larger one.
 void TSign::CopyFromTarget(const Rect& rect) {
+    const Rect visible = Visible(rect);
+    const int width = std::max(visible.Width(), 1);
+    const int height = std::max(visible.Height(), 1);
     const platform::Size size = Work_ ? Work_->GetSize() : platform::Size{};
-    if (size.Width < rect.Width() || size.Height < rect.Height())
-        Work_ = Bitmaps_.CreateBitmap({std::max(size.Width, rect.Width()), std::max(size.Height, rect.Height())});
-    WorkOrigin_ = {rect.Left, rect.Top};
-    if (TargetCanvas_) Work_->CopyRect(OnWork(rect), *TargetCanvas_, OnTarget(rect));
+    if (size.Width < width || size.Height < height)
+        Work_ = Bitmaps_.CreateBitmap({std::max(size.Width, width), std::max(size.Height, height)});
+    WorkOrigin_ = {visible.Left, visible.Top};
+    if (!visible.IsEmpty()) Work_->CopyRect(OnWork(visible), *TargetCanvas_, OnTarget(visible));
 }
 
 void TSign::CopyToTarget(const Rect& rect) {
-    if (TargetCanvas_) TargetCanvas_->CopyRect(OnTarget(rect), *Work_, OnWork(rect));
+    const Rect visible = Visible(rect);
+    if (!visible.IsEmpty()) TargetCanvas_->CopyRect(OnTarget(visible), *Work_, OnWork(visible));
 }
 
 double TSign::NextBrushSize(int X, int Y) const {

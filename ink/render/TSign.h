@@ -55,7 +55,8 @@ private:
     void StartStroke(int X, int Y);
     void LineToPoint(int X, int Y);
     void EndStroke();
-    // Makes the work bitmap cover rect and fills it there with what the target shows.
+    platform::Rect Visible(const platform::Rect& rect) const;
+    // Makes the work bitmap cover the visible part of rect and fills it with what the target shows.
     void CopyFromTarget(const platform::Rect& rect);
     void CopyToTarget(const platform::Rect& rect);
     platform::Point OnWork(platform::Point p) const { return {p.X - WorkOrigin_.X, p.Y - WorkOrigin_.Y}; }

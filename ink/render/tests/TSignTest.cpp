@@ -204,6 +204,8 @@ TEST(TSign, WorkBitmapCoversOnlyTheSegmentAndGoesWithTheStroke) {
     sign.DrawPoint(1020, 1000); // shorter: the same bitmap serves
     EXPECT_EQ(bitmaps.Live(), 1);
     EXPECT_EQ(bitmaps.Largest(), 110 * 90);
+    sign.DrawPoint(20'000, 1000); // a wild point: only what the screen shows is drawn
+    EXPECT_EQ(bitmaps.Largest(), (3840 - 980) * 90) << "as wide as the screen allows, as tall as before";
 
     sign.DrawPoint(0, 0);
     EXPECT_EQ(sign.WorkBitmap(), nullptr);
