@@ -53,6 +53,8 @@ bool Engine::StartBorrowed(const std::uint8_t* image) {
     return Adopt({}, std::span(image, *size));
 }
 
+bool Engine::StartBorrowed(std::span<const std::uint8_t> image) { return Adopt({}, image); }
+
 bool Engine::StartFromImage(std::span<const std::uint8_t> image) {
     std::vector<std::uint8_t> copy(image.begin(), image.end());
     const std::span<const std::uint8_t> view(copy);

@@ -32,6 +32,9 @@ public:
     bool StartFromFile(const char* path);
     // Uses the caller's image in place; its length is what its headers declare.
     bool StartBorrowed(const std::uint8_t* image);
+    // Uses the caller's image in place, checked within the length given: for an image read once
+    // and shared by several engines of one process.
+    bool StartBorrowed(std::span<const std::uint8_t> image);
     // Owns a copy of the image (tests and tools that hold an image of known size).
     bool StartFromImage(std::span<const std::uint8_t> image);
     void End();

@@ -10,7 +10,8 @@ namespace scribo {
 // The two windows of signature mode as the receivers see them; the forms implement them.
 
 // The full-screen surface: a frozen picture of the screen with the ink drawn over it. A mouse
-// press on it raises cmSignFocus through OnCommand.
+// press on it raises cmSignFocus through OnCommand. Its pixels are needed only while signing: the
+// surface may let them go when hidden, so the ink canvas is asked for again after each capture.
 class SignSurface {
 public:
     virtual ~SignSurface() = default;
@@ -20,7 +21,7 @@ public:
     virtual void Hide() = 0;
     // Paints the screen picture over the whole surface, wiping the ink off.
     virtual void PaintBackground() = 0;
-    // What the visible pen draws on.
+    // What the visible pen draws on; valid until the surface is hidden.
     virtual platform::Canvas& InkCanvas() = 0;
 
     TCommandEvent OnCommand;

@@ -17,24 +17,10 @@ constexpr Rect kNoBounds{65535, 65535, 0, 0};
 }
 
 TBmpSignReceiver::TBmpSignReceiver(const Screen& screen, BitmapFactory& bitmaps, PictureClipboard& clipboard)
-    : Screen_(screen), Bitmaps_(bitmaps), Clipboard_(clipboard), Pen_(screen, bitmaps), Bounds_(kNoBounds) {
-    ClearWorkBitmap();
-}
-
-void TBmpSignReceiver::ClearWorkBitmap() {
-    const Size size = Screen_.ScreenSize();
-    if (!WorkBitmap_ || WorkBitmap_->GetSize() != size) WorkBitmap_ = Bitmaps_.CreateBitmap(size);
-    WorkBitmap_->SetBrushColour(BackColor);
-    WorkBitmap_->SetPenColour(BackColor);
-    const std::array<Point, 4> corners{Point{0, 0}, Point{size.Width, 0}, Point{size.Width, size.Height},
-                                       Point{0, size.Height}};
-    WorkBitmap_->FillPolygon(corners);
-    Pen_.SetTargetCanvas(WorkBitmap_.get());
-}
+    : Screen_(screen), Bitmaps_(bitmaps), Clipboard_(clipboard), Pen_(screen, bitmaps), Bounds_(kNoBounds) {}
 
 void TBmpSignReceiver::Reset() {
     Points_.SetCount(0);
-    ClearWorkBitmap();
     Bounds_ = kNoBounds;
     Pen_.PenUp();
 }
@@ -65,28 +51,39 @@ Rect TBmpSignReceiver::CroppedBounds() const {
             std::min(Bounds_.Bottom, screen.Height - 1)};
 }
 
+// The ink is redrawn on a bitmap that covers only the cropped picture, placed where the picture
+// lies on the screen; it lives no longer than this call.
 void TBmpSignReceiver::BuildPicture() {
     if (Points_.Count() == 0) return;
-    ClearWorkBitmap();
-    Pen_.PenUp();
     for (int i = 0; i < Points_.Count(); ++i) {
         const TPenPoint p = TPenPoint::FromPacked(Points_.GetPoint(i));
         GrowBounds(p.X, p.Y);
+    }
+    const Rect crop = CroppedBounds();
+    // Ink wholly off the screen leaves nothing to crop; a picture is never less than one pixel.
+    const Size cropped{std::max(crop.Width(), 1), std::max(crop.Height(), 1)};
+    std::unique_ptr<Canvas> work = Bitmaps_.CreateBitmap(cropped);
+    work->SetBrushColour(BackColor);
+    work->SetPenColour(BackColor);
+    const std::array<Point, 4> corners{Point{0, 0}, Point{cropped.Width, 0}, Point{cropped.Width, cropped.Height},
+                                       Point{0, cropped.Height}};
+    work->FillPolygon(corners);
+    Pen_.SetTargetCanvas(work.get(), {crop.Left, crop.Top});
+    Pen_.PenUp();
+    for (int i = 0; i < Points_.Count(); ++i) {
+        const TPenPoint p = TPenPoint::FromPacked(Points_.GetPoint(i));
         Pen_.DrawPoint(p.X, p.Y);
     }
+    Pen_.PenUp();
+    Pen_.SetTargetCanvas(nullptr);
     Points_.SetCount(0);
 
-    const Rect crop = CroppedBounds();
     if (ShrinkScale == 0) ShrinkScale = 10;
-    // Ink wholly off the screen leaves nothing to crop; a picture is never less than one pixel.
     const int width = std::max(crop.Width() * 10 / ShrinkScale, 1);
     const int height = std::max(crop.Height() * 10 / ShrinkScale, 1);
     Picture_ = Bitmaps_.CreateBitmap({width, height});
-    Picture_->CopyRect(Rect::FromSize(0, 0, width, height), *WorkBitmap_, crop);
-
-    ClearWorkBitmap();
+    Picture_->CopyRect(Rect::FromSize(0, 0, width, height), *work, Rect::FromSize(0, 0, crop.Width(), crop.Height()));
     Bounds_ = kNoBounds;
-    Pen_.PenUp();
 }
 
 bool TBmpSignReceiver::CopyToClipboard() {

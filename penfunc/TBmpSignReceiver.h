@@ -13,7 +13,8 @@
 namespace scribo {
 
 // Keeps the points of a signature and turns them into a picture: the ink redrawn on a plain
-// background, cropped to the ink with a margin, and put on the clipboard.
+// background, cropped to the ink with a margin, and put on the clipboard. Only the points are
+// kept while signing; pixels exist only for the picture.
 class TBmpSignReceiver : public TBasicReceiver {
 public:
     // Pixels of background kept around the ink, besides the pen width.
@@ -44,7 +45,6 @@ public:
     int ShrinkScale = 10;
 
 private:
-    void ClearWorkBitmap();
     void GrowBounds(int X, int Y);
     platform::Rect CroppedBounds() const;
 
@@ -52,7 +52,6 @@ private:
     platform::BitmapFactory& Bitmaps_;
     platform::PictureClipboard& Clipboard_;
     TPointBuffer Points_;
-    std::unique_ptr<platform::Canvas> WorkBitmap_;
     std::unique_ptr<platform::Canvas> Picture_;
     TRGBSign Pen_;
     // Screen pixels; Right and Bottom count like the rest of a rectangle's edges.

@@ -9,7 +9,6 @@ TSignOnReceiver::TSignOnReceiver(const platform::Screen& screen, platform::Bitma
     : Surface_(windows.CreateSurface()), ToolWindow_(windows.CreateToolWindow()), Pen_(screen, bitmaps) {
     Surface_->OnCommand = [this](int code) { PutCommand(code); };
     Pen_.SetRainBow(true);
-    Pen_.SetTargetCanvas(&Surface_->InkCanvas());
     BindToParent(ToolAction_, *this);
     ToolWindow_->OnCommand = [this](int code) { ToolAction_.RaiseCommand(code); };
     ToolWindow_->MoveTo(screen.ScreenSize().Width - ToolWindow_->Width(), 0);
@@ -38,10 +37,12 @@ void TSignOnReceiver::ShowSurface() {
     Surface_->CaptureScreen();
     Surface_->Show();
     Surface_->PaintBackground();
+    Pen_.SetTargetCanvas(&Surface_->InkCanvas());
     ToolWindow_->Show();
 }
 
 void TSignOnReceiver::HideSurface() {
+    Pen_.SetTargetCanvas(nullptr);
     Surface_->Hide();
     ToolWindow_->Hide();
 }

@@ -18,8 +18,10 @@ struct GlyphexEntryPoints {
     HSDeleteAdaptationCharacterFn HSDeleteAdaptationCharacter = nullptr;
 };
 
-// The engine's start mode that reads the dictionary from a file.
+// The engine's start modes: it reads the dictionary from a file, or reads an image the caller
+// holds in place, taking its length from the image's headers.
 inline constexpr int kStartFromFile = 2;
+inline constexpr int kStartFromImage = 1;
 // The candidate buffer: up to ten codes and a zero word, with one word to spare.
 inline constexpr int kCandidateWords = 12;
 

@@ -10,7 +10,19 @@ TEngineJudge::TEngineJudge(TDataBuffer& Buffer, const std::uint16_t& Range)
 
 TEngineJudge::~TEngineJudge() = default;
 
-bool TEngineJudge::Start(const std::string& DictionaryPath) { return engine_->StartFromFile(DictionaryPath.c_str()); }
+bool TEngineJudge::Start(const std::string& DictionaryPath) {
+    if (!engine_->StartFromFile(DictionaryPath.c_str())) return false;
+    image_ = nullptr;
+    return true;
+}
+
+bool TEngineJudge::Start(std::span<const std::uint8_t> Image) {
+    if (!engine_->StartBorrowed(Image)) return false;
+    image_ = Image.data();
+    return true;
+}
+
+const std::uint8_t* TEngineJudge::Image() const { return engine_->Started() ? image_ : nullptr; }
 
 bool TEngineJudge::Started() const { return engine_->Started(); }
 

@@ -1,5 +1,6 @@
 #include "recog/TRecog.h"
 
+#include "engine/DictionaryView.h"
 #include "ink/EListError.h"
 #include "platform/Log.h"
 #include "platform/ProgramFolder.h"
@@ -19,9 +20,17 @@ namespace {
 // which the engine keeps for the terminating zero.
 constexpr std::size_t kMaxCandidateBytes = 2 * kCandidateWords - 1;
 
-// The shipped dictionary is about 2 MB; the engine reads it whole, so a FIFO would hang the start
-// and /dev/zero would fill the memory. Checked here, where the programs' POSIX helpers are at hand.
+// The shipped dictionary is about 2 MB and is read whole, so a FIFO would hang the start and
+// /dev/zero would fill the memory.
 constexpr std::size_t kMaxDictionaryBytes = 64 << 20;
+
+// The engine takes the length of an image it reads in place from the image's own headers, so only
+// an image that passes the engine's checks within the bytes actually read is handed over.
+bool SafeToLend(std::span<const std::uint8_t> image) {
+    if (!glyphex::DictionaryView::Open(image)) return false;
+    const auto declared = glyphex::DictionaryView::DeclaredSize(image.data());
+    return declared && *declared <= image.size();
+}
 
 constexpr const char* kReinstall = "请重新安装 Scribo 以恢复这个文件。";
 
@@ -30,13 +39,16 @@ constexpr const char* kReinstall = "请重新安装 Scribo 以恢复这个文件
 TRecog::TRecog(std::string folder) {
     if (folder.empty()) folder = platform::ProgramFolder();
     const std::string dictionary = folder + kDictionaryName;
-    if (const auto problem = platform::RegularFileProblem(dictionary, kMaxDictionaryBytes))
-        Error("手写识别无法启动：无法读取识别字典 \"" + dictionary + "\"（" + *problem + "）。" + kReinstall, 0);
+    platform::FileRead read = platform::ReadRegularFile(dictionary, kMaxDictionaryBytes);
+    if (!read)
+        Error("手写识别无法启动：无法读取识别字典 \"" + dictionary + "\"（" + read.problem + "）。" + kReinstall, 0);
+    dictionary_ = std::move(*read.contents);
     loader_.LoadEngine(folder);
     if (!loader_.Loaded())
         Error("手写识别无法启动：找不到识别引擎 \"" + folder + TEngineLoader::kLibraryName + "\"。" + kReinstall, 0);
     // The engine answers with a byte-sized flag; only the low byte counts.
-    if ((loader_.Entry().HSStartCharRecogEngine(dictionary.c_str(), kStartFromFile) & 0xFF) == 0) {
+    if (!SafeToLend(Dictionary()) ||
+        (loader_.Entry().HSStartCharRecogEngine(dictionary_.data(), kStartFromImage) & 0xFF) == 0) {
         platform::LogError("recog", "the engine did not start with " + dictionary);
         loader_.UnloadEngine();
         Error("手写识别无法启动：识别字典 \"" + dictionary + "\" 已损坏。" + kReinstall, 0);

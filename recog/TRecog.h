@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ namespace scribo {
 
 // One recognition context over the engine library: starts the engine with its dictionary, asks it
 // for the candidates of one character at a time and corrects them with a chain of fix methods.
+// The dictionary is read once, here, and the engine reads it in place; other readers in the
+// process (the guided cut's engine) share the same image instead of reading their own.
 class TRecog {
 public:
     static constexpr const char* kDictionaryName = "PC_HSDic.dat";
@@ -47,7 +50,15 @@ public:
     // What the engine learnt of the user's hand; closed until its owner opens it.
     TUserStore& UserStore() { return *userStore_; }
 
+    // The dictionary image the engine reads; it passed the engine's checks, and stays valid and
+    // unchanged as long as this object lives.
+    std::span<const std::uint8_t> Dictionary() const {
+        return {reinterpret_cast<const std::uint8_t*>(dictionary_.data()), dictionary_.size()};
+    }
+
 private:
+    // Declared first, so that it goes last.
+    std::string dictionary_;
     TEngineLoader loader_;
     std::unique_ptr<TUserStore> userStore_;
     std::vector<std::unique_ptr<TFixMethod>> fixMethods_;

@@ -1,7 +1,6 @@
 #include "recog/TRecogEngine.h"
 
 #include "platform/Log.h"
-#include "platform/ProgramFolder.h"
 
 #include "recog/LatinLineFix.h"
 #include "recog/TwoPieceFix.h"
@@ -26,9 +25,8 @@ std::vector<std::int16_t> CopyOfPoints(const std::int16_t* points) {
 
 TRecogEngine::TRecogEngine(platform::EventLoop& loop, std::string folder) : recog_(folder), timer_(loop.CreateTimer()) {
     timer_->SetHandler([this] { RecognitionRun(); });
-    if (folder.empty()) folder = platform::ProgramFolder();
     // Without its judge the cut falls back on the box rules alone; recognition is not affected.
-    if (judge_.Start(folder + TRecog::kDictionaryName)) {
+    if (judge_.Start(recog_.Dictionary())) {
         buffer_.SetReadingJudge(&judge_);
     } else {
         platform::LogError("recog", "the guided cut has no engine; the box rules cut alone");

@@ -62,6 +62,7 @@ public:
     bool Pausing() const { return timer_->IsActive(); }
     TDataBuffer& DataBuffer() { return buffer_; }
     TRecog& Recog() { return recog_; }
+    const TEngineJudge& Judge() const { return judge_; }
 
 private:
     void RecognitionRun();

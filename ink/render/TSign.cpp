@@ -17,7 +17,7 @@ using platform::Rect;
 namespace {
 
 // Ink never reaches further than this from the points of a segment, so only this much around
-// a segment travels between the bitmap and the target, never the whole screen.
+// a segment travels between the work bitmap and the target, and the bitmap is never larger.
 constexpr int kMargin = 40;
 
 // The outline of the brush tip, in units of the brush size from the tip's origin.
@@ -50,8 +50,9 @@ double StepTowards(double from, double to) {
 
 } // namespace
 
-TSign::TSign(const platform::Screen& screen, platform::BitmapFactory& bitmaps)
-    : Bitmap_(bitmaps.CreateBitmap(screen.ScreenSize())) {}
+// Renderers are made from the screen like everything that draws on it; this one needs none of
+// it, since its work bitmap follows the ink rather than the screen.
+TSign::TSign(const platform::Screen&, platform::BitmapFactory& bitmaps) : Bitmaps_(bitmaps) {}
 
 TSign::~TSign() = default;
 
@@ -63,7 +64,7 @@ void TSign::SetPenWidth(int width) { PenWidth_ = std::min(width, kMaxPenWidth); 
 
 void TSign::DrawPoint(int X, int Y) {
     if (X == 0 && Y == 0) {
-        InStroke_ = false;
+        EndStroke();
         return;
     }
     if (InStroke_)
@@ -73,7 +74,12 @@ void TSign::DrawPoint(int X, int Y) {
     InStroke_ = true;
 }
 
-void TSign::PenUp() { InStroke_ = false; }
+void TSign::PenUp() { EndStroke(); }
+
+void TSign::EndStroke() {
+    InStroke_ = false;
+    Work_.reset();
+}
 
 void TSign::StartStroke(int X, int Y) {
     BrushSize_ = 0;
@@ -82,46 +88,71 @@ void TSign::StartStroke(int X, int Y) {
     CopyFromTarget(dirty);
     TargetSize_ = NextBrushSize(X, Y);
     DrawDot(X, Y);
-    Bitmap_->MoveTo({X, Y});
+    Pen_ = {X, Y};
     CopyToTarget(dirty);
 }
 
 void TSign::LineToPoint(int X, int Y) {
-    const Point from = Bitmap_->PenPos();
+    const Point from = Pen_;
     const Rect dirty = Rect::FromSize(std::min(from.X, X) - kMargin, std::min(from.Y, Y) - kMargin,
                                       std::abs(X - from.X) + 2 * kMargin, std::abs(Y - from.Y) + 2 * kMargin);
     CopyFromTarget(dirty);
     TargetSize_ = NextBrushSize(X, Y);
     platform::LineDda(from, {X, Y}, [this](Point p) { DrawDot(p.X, p.Y); });
     CopyToTarget(dirty);
-    Bitmap_->MoveTo({X, Y});
+    Pen_ = {X, Y};
 }
 
+Rect TSign::OnWork(const Rect& r) const {
+    return {r.Left - WorkOrigin_.X, r.Top - WorkOrigin_.Y, r.Right - WorkOrigin_.X, r.Bottom - WorkOrigin_.Y};
+}
+
+Rect TSign::OnTarget(const Rect& r) const {
+    return {r.Left - TargetOrigin_.X, r.Top - TargetOrigin_.Y, r.Right - TargetOrigin_.X, r.Bottom - TargetOrigin_.Y};
+}
+
+// The part of rect the target shows: all that needs drawing. Without a target nothing shows, but
+// the dots are still drawn (on a bitmap of one pixel) so that the brush keeps its course.
+Rect TSign::Visible(const Rect& rect) const {
+    if (!TargetCanvas_) return {};
+    const platform::Size size = TargetCanvas_->GetSize();
+    return rect.Intersected(Rect::FromSize(TargetOrigin_.X, TargetOrigin_.Y, size.Width, size.Height));
+}
+
+// A bitmap large enough is reused from segment to segment of a stroke; only a longer segment
+// makes a larger one.
 void TSign::CopyFromTarget(const Rect& rect) {
-    if (TargetCanvas_) Bitmap_->CopyRect(rect, *TargetCanvas_, rect);
+    const Rect visible = Visible(rect);
+    const int width = std::max(visible.Width(), 1);
+    const int height = std::max(visible.Height(), 1);
+    const platform::Size size = Work_ ? Work_->GetSize() : platform::Size{};
+    if (size.Width < width || size.Height < height)
+        Work_ = Bitmaps_.CreateBitmap({std::max(size.Width, width), std::max(size.Height, height)});
+    WorkOrigin_ = {visible.Left, visible.Top};
+    if (!visible.IsEmpty()) Work_->CopyRect(OnWork(visible), *TargetCanvas_, OnTarget(visible));
 }
 
 void TSign::CopyToTarget(const Rect& rect) {
-    if (TargetCanvas_) TargetCanvas_->CopyRect(rect, *Bitmap_, rect);
+    const Rect visible = Visible(rect);
+    if (!visible.IsEmpty()) TargetCanvas_->CopyRect(OnTarget(visible), *Work_, OnWork(visible));
 }
 
 double TSign::NextBrushSize(int X, int Y) const {
-    const Point pen = Bitmap_->PenPos();
-    return scribo::NextBrushSize(PenWidth_, BrushSize_, std::hypot(X - pen.X, Y - pen.Y));
+    return scribo::NextBrushSize(PenWidth_, BrushSize_, std::hypot(X - Pen_.X, Y - Pen_.Y));
 }
 
 void TSign::UpdateColor() {
     if (OnUpdateColor_) OnUpdateColor_(*this, Colour_);
     const Colour colour = GetPenColor();
-    Bitmap_->SetBrushColour(colour);
-    Bitmap_->SetPenColour(colour);
+    Work_->SetBrushColour(colour);
+    Work_->SetPenColour(colour);
 }
 
 void TSign::DrawDot(int X, int Y) {
     UpdateColor();
     const int w = PenWidth_;
     switch (SignStyle_) {
-    case TSignStyle::ssNormal: Bitmap_->FillEllipse({X - 2 * w, Y - 2 * w, X + 2 * w, Y + 2 * w}); break;
+    case TSignStyle::ssNormal: Work_->FillEllipse(OnWork(Rect{X - 2 * w, Y - 2 * w, X + 2 * w, Y + 2 * w})); break;
     case TSignStyle::ssGangbi: DrawNib(X, Y); break;
     case TSignStyle::ssMaobi: DrawBrush(X, Y); break;
     }
@@ -131,13 +162,12 @@ void TSign::DrawNib(int X, int Y) {
     const int w = PenWidth_;
     const int x0 = X - 2 * w;
     const int y0 = Y - 2 * w;
-    const std::array<Point, 4> nib{{{x0, y0}, {x0 + 2, y0}, {x0 + 2 + 4 * w, y0 + 4 * w}, {x0 + 4 * w, y0 + 4 * w}}};
-    Bitmap_->FillPolygon(nib);
-    const Point pen = Bitmap_->PenPos();
-    Bitmap_->SetPenColour(platform::kWhite);
-    Bitmap_->MoveTo({x0, y0});
-    Bitmap_->LineTo({x0 + 2, y0});
-    Bitmap_->MoveTo(pen);
+    const std::array<Point, 4> nib{{OnWork(Point{x0, y0}), OnWork(Point{x0 + 2, y0}),
+                                    OnWork(Point{x0 + 2 + 4 * w, y0 + 4 * w}), OnWork(Point{x0 + 4 * w, y0 + 4 * w})}};
+    Work_->FillPolygon(nib);
+    Work_->SetPenColour(platform::kWhite);
+    Work_->MoveTo(OnWork(Point{x0, y0}));
+    Work_->LineTo(OnWork(Point{x0 + 2, y0}));
 }
 
 void TSign::DrawBrush(int X, int Y) {
@@ -159,8 +189,8 @@ void TSign::DrawBrush(int X, int Y) {
     LastY_ = oy;
     std::array<Point, kBrushTip.size()> tip;
     for (std::size_t i = 0; i < tip.size(); ++i)
-        tip[i] = {Round(ox + kBrushTip[i].first * s), Round(oy + kBrushTip[i].second * s)};
-    Bitmap_->FillPolygon(tip);
+        tip[i] = OnWork(Point{Round(ox + kBrushTip[i].first * s), Round(oy + kBrushTip[i].second * s)});
+    Work_->FillPolygon(tip);
 }
 
 } // namespace scribo

@@ -12,9 +12,10 @@
 namespace scribo {
 
 // The ink renderer: draws pen points (screen pixels) as connected strokes in one of three pen
-// styles on a screen-sized off-screen bitmap and copies each changed rectangle to the target
-// canvas. Before drawing, the rectangle is first copied from the target into the bitmap, so the
-// ink lands on top of whatever the target shows there.
+// styles and copies each changed rectangle to the target canvas. Each segment is drawn on a
+// small off-screen bitmap that covers only the rectangle it changes: the rectangle is first
+// copied from the target into it, so the ink lands on top of whatever the target shows there.
+// That bitmap lives only while a stroke is drawn, so an idle renderer holds no pixels at all.
 class TSign {
 public:
     // May change the colour a dot is about to be drawn with.
@@ -33,8 +34,15 @@ public:
     virtual void DrawPoint(int X, int Y);
     virtual void PenUp();
 
-    void SetTargetCanvas(platform::Canvas* canvas) { TargetCanvas_ = canvas; }
+    // origin: where the target's top-left pixel lies on the screen, for a target that covers
+    // only part of it.
+    void SetTargetCanvas(platform::Canvas* canvas, platform::Point origin = {}) {
+        TargetCanvas_ = canvas;
+        TargetOrigin_ = origin;
+    }
     platform::Canvas* TargetCanvas() const { return TargetCanvas_; }
+    // The bitmap the current stroke is drawn on; null between strokes.
+    const platform::Canvas* WorkBitmap() const { return Work_.get(); }
 
     int PenWidth() const { return PenWidth_; }
     void SetPenWidth(int width);
@@ -46,8 +54,14 @@ public:
 private:
     void StartStroke(int X, int Y);
     void LineToPoint(int X, int Y);
+    void EndStroke();
+    platform::Rect Visible(const platform::Rect& rect) const;
+    // Makes the work bitmap cover the visible part of rect and fills it with what the target shows.
     void CopyFromTarget(const platform::Rect& rect);
     void CopyToTarget(const platform::Rect& rect);
+    platform::Point OnWork(platform::Point p) const { return {p.X - WorkOrigin_.X, p.Y - WorkOrigin_.Y}; }
+    platform::Rect OnWork(const platform::Rect& r) const;
+    platform::Rect OnTarget(const platform::Rect& r) const;
     double NextBrushSize(int X, int Y) const;
     void UpdateColor();
     void DrawDot(int X, int Y);
@@ -63,8 +77,14 @@ private:
     double LastY_ = 0;
     double TargetSize_ = 0;
     platform::Canvas* TargetCanvas_ = nullptr;
+    platform::Point TargetOrigin_;
     bool InStroke_ = false;
-    std::unique_ptr<platform::Canvas> Bitmap_;
+    platform::BitmapFactory& Bitmaps_;
+    // The work bitmap and where its top-left pixel lies on the screen.
+    std::unique_ptr<platform::Canvas> Work_;
+    platform::Point WorkOrigin_;
+    // The last point drawn, where the next segment starts.
+    platform::Point Pen_;
 
     static constexpr double kNoOrigin = -1000;
 };

@@ -21,14 +21,21 @@ platform::Size SizeOf(const QRect& r) { return {r.width(), r.height()}; }
 
 } // namespace
 
-TSignOnForm::TSignOnForm() : Canvas_(SizeOf(ScreenGeometry())) {
+TSignOnForm::TSignOnForm() {
     setObjectName("SignOnForm");
     setWindowTitle("SignOnForm");
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(ScreenGeometry());
-    Canvas_.SetChangedHandler([this](const platform::Rect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
+}
+
+platform::Canvas& TSignOnForm::InkCanvas() {
+    if (!Canvas_) {
+        Canvas_ = std::make_unique<platform::qt::ImageCanvas>(SizeOf(ScreenGeometry()));
+        Canvas_->SetChangedHandler([this](const platform::Rect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
+    }
+    return *Canvas_;
 }
 
 void TSignOnForm::CaptureScreen() {
@@ -41,6 +48,15 @@ void TSignOnForm::CaptureScreen() {
         BackImage_ = QImage(geometry.size(), QImage::Format_ARGB32_Premultiplied);
         BackImage_.fill(Qt::white);
     }
+    // The screen may have changed size since the last capture.
+    if (Canvas_ && Canvas_->GetSize() != SizeOf(geometry)) Canvas_.reset();
+    InkCanvas();
+}
+
+void TSignOnForm::Hide() {
+    hide();
+    Canvas_.reset();
+    BackImage_ = QImage();
 }
 
 void TSignOnForm::Show() {
@@ -52,7 +68,8 @@ void TSignOnForm::Show() {
 // The screen picture is painted onto the ink canvas once; the ink drawn afterwards stays on it
 // until the next call.
 void TSignOnForm::PaintBackground() {
-    QImage& ink = Canvas_.Image();
+    if (!Canvas_) return;
+    QImage& ink = Canvas_->Image();
     QPainter painter(&ink);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (BackImage_.isNull())
@@ -64,8 +81,9 @@ void TSignOnForm::PaintBackground() {
 }
 
 void TSignOnForm::paintEvent(QPaintEvent* event) {
+    if (!Canvas_) return;
     QPainter painter(this);
-    painter.drawImage(event->rect(), Canvas_.Image(), event->rect());
+    painter.drawImage(event->rect(), Canvas_->Image(), event->rect());
 }
 
 void TSignOnForm::mousePressEvent(QMouseEvent*) {

@@ -1,6 +1,7 @@
 #include "penfunc/TSignMainRcv.h"
 
 #include "core/CommandCodes.h"
+#include "testing/CountingBitmaps.h"
 #include "testing/FakeSignWindows.h"
 #include "testing/KeyFileFixture.h"
 #include "platform/fake/FakeScreen.h"
@@ -35,7 +36,7 @@ protected:
 
     scribo::testing::KeyFileFolder folder;
     platform::fake::FakeScreen screen{{1024, 1024}};
-    platform::qt::ImageBitmapFactory bitmaps;
+    scribo::testing::CountingBitmaps bitmaps;
     scribo::testing::FakePictureClipboard clipboard;
     scribo::testing::FakeSignWindows windows{{1024, 1024}};
     TSignMainRcv sign{{screen, bitmaps, clipboard, windows, folder.Folder()}};
@@ -64,6 +65,21 @@ TEST_F(SignatureMode, SendPutsTheInkWithItsMarginOnTheClipboardThenLeavesAndPast
     EXPECT_FALSE(Inked(2, 2));
     EXPECT_FALSE(Inked(340, 10));
     EXPECT_EQ(sign.BmpRcv().Points().Count(), 0);
+}
+
+// Signing keeps points, not pixels: nothing screen-sized is drawn on, and between strokes only
+// the last picture is held.
+TEST_F(SignatureMode, HoldsNoScreenSizedBitmapAndOnlyThePictureAfterSending) {
+    EXPECT_EQ(bitmaps.Live(), 0);
+    sign.ShowSurface();
+    Stroke({{300, 400}, {600, 500}});
+    Stroke({{100, 100}, {500, 500}, {900, 900}});
+    EXPECT_EQ(bitmaps.Live(), 0);
+    sign.PutCommand(cmSignSend);
+    EXPECT_EQ(bitmaps.Live(), 1);
+    ASSERT_EQ(clipboard.Count, 1);
+    EXPECT_EQ(clipboard.Image.size(), QSize(850, 850));
+    EXPECT_EQ(bitmaps.Largest(), 850 * 850) << "the picture is the largest bitmap made";
 }
 
 TEST_F(SignatureMode, InkAtTheScreenEdgeIsCutThere) {

@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <new>
 
 namespace scribo::platform::qt {
 
@@ -29,9 +32,33 @@ ImageCanvas::ImageCanvas(Size size, Colour fill)
     image_.fill(ToQColor(fill));
 }
 
+// Fresh anonymous pages read as zero and are given memory only when first written.
+QImage ImageCanvas::ZeroImage(Size size) {
+    const int width = std::max(size.Width, 1);
+    const int height = std::max(size.Height, 1);
+    const auto bytesPerLine = static_cast<qsizetype>(width) * 4;
+    const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    struct Mapping {
+        void* pages;
+        std::size_t bytes;
+    };
+    auto* mapping = new Mapping{pages, bytes};
+    return QImage(
+        static_cast<uchar*>(pages), width, height, bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+        [](void* info) {
+            auto* m = static_cast<Mapping*>(info);
+            munmap(m->pages, m->bytes);
+            delete m;
+        },
+        mapping);
+}
+
 Size ImageCanvas::GetSize() const { return {image_.width(), image_.height()}; }
 
 void ImageCanvas::ClearToTransparent(const Rect& rect) {
+    if (image_.isNull()) return;
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(ToQRect(rect), Qt::transparent);
@@ -51,7 +78,7 @@ void ImageCanvas::LineTo(Point p) {
 }
 
 void ImageCanvas::FillEllipse(const Rect& box) {
-    if (box.IsEmpty()) return;
+    if (box.IsEmpty() || image_.isNull()) return;
     QPainter painter(&image_);
     painter.setPen(QPen(ToQColor(pen_), 1));
     painter.setBrush(ToQColor(brush_));
@@ -62,7 +89,7 @@ void ImageCanvas::FillEllipse(const Rect& box) {
 }
 
 void ImageCanvas::FillPolygon(std::span<const Point> corners) {
-    if (corners.empty()) return;
+    if (corners.empty() || image_.isNull()) return;
     QPolygon polygon;
     Rect box{corners[0].X, corners[0].Y, corners[0].X + 1, corners[0].Y + 1};
     for (const Point& c : corners) {
@@ -103,7 +130,7 @@ void ImageCanvas::CopyRect(const Rect& dest, const Canvas& source, const Rect& s
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(target.Left, target.Top), piece);
     } else {
-        if (!from) return; // stretching is only offered between images
+        if (!from || image_.isNull()) return; // stretching is only offered between images
         QPainter painter(&image_);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);

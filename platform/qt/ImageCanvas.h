@@ -11,12 +11,19 @@ namespace scribo::platform::qt {
 
 // A canvas on a QImage (32-bit, premultiplied alpha, so that a see-through overlay can keep
 // transparent pixels). An optional handler learns every changed rectangle, e.g. to repaint a
-// window that shows the image.
+// window that shows the image. Its owner may take the pixels away (a null image): the canvas is
+// then 0 x 0 and drawing on it does nothing.
 class ImageCanvas : public Canvas {
 public:
     using ChangedHandler = std::function<void(const Rect&)>;
 
     explicit ImageCanvas(Size size, Colour fill = kWhite);
+    // A canvas without pixels until its owner gives it an image.
+    ImageCanvas() = default;
+
+    // An image of size whose pixels are all zero (transparent) and take memory only once written:
+    // for a large canvas of which little is ever drawn on.
+    static QImage ZeroImage(Size size);
 
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }

@@ -67,7 +67,7 @@ private:
 };
 
 X11OverlayWindow::X11OverlayWindow(const Screen& screen)
-    : display_(QtDisplay()), composited_(CompositingManagerRunning(display_)), canvas_(screen.ScreenSize(), kBlack),
+    : display_(QtDisplay()), composited_(CompositingManagerRunning(display_)), screen_(screen),
       widget_(std::make_unique<Widget>(canvas_.Image(), composited_)) {
     canvas_.SetChangedHandler([this](const Rect& r) {
         if (widget_) widget_->update(ToQRect(r));
@@ -90,17 +90,29 @@ void X11OverlayWindow::ShowWithoutActivating() {
     widget_->raise();
 }
 
-void X11OverlayWindow::Hide() { widget_->hide(); }
+void X11OverlayWindow::Hide() {
+    widget_->hide();
+    // Hidden, the window shows nothing: its image goes, and the next shape brings a new one.
+    canvas_.Image() = QImage();
+}
 
 bool X11OverlayWindow::IsShown() const { return widget_->isVisible(); }
 
 void X11OverlayWindow::SetShape(std::span<const Rect> rects) {
     QRegion next;
     for (const Rect& r : rects) next += ToQRect(r);
-    // Taken while the area is still outside the shape, so the root shows what lies beneath.
-    UncoverOnCanvas(next.subtracted(shape_));
+    // Taken while the area is still outside the shape, so the root shows what lies beneath. A
+    // fresh image knows nothing yet of what the shape kept showing, so all of it is taken.
+    const bool fresh = HoldImage();
+    UncoverOnCanvas(fresh ? next : next.subtracted(shape_));
     shape_ = next;
     ApplyShapes();
+}
+
+bool X11OverlayWindow::HoldImage() {
+    if (!canvas_.Image().isNull()) return false;
+    canvas_.Image() = qt::ImageCanvas::ZeroImage(screen_.ScreenSize());
+    return true;
 }
 
 void X11OverlayWindow::UncoverOnCanvas(const QRegion& area) {

@@ -20,7 +20,10 @@ namespace scribo::platform::x11 {
 // screen content there is copied from the root window onto the canvas first, so the window shows
 // what was beneath plus the ink. With one, the window is translucent and the canvas is cleared
 // to transparent there instead, so only the ink covers the screen and what lies beneath stays live.
-// Needs a running QApplication on the xcb platform.
+//
+// The canvas holds its screen-sized image only while it is needed: from the first shape until the
+// window is hidden. In between it is 0 x 0, and only the pages of the image that were drawn on
+// take memory. Needs a running QApplication on the xcb platform.
 class X11OverlayWindow : public OverlayWindow {
 public:
     explicit X11OverlayWindow(const Screen& screen);
@@ -39,11 +42,14 @@ public:
 private:
     class Widget;
 
+    // Gives the canvas its image if it has none; true when it was given a fresh one.
+    bool HoldImage();
     void UncoverOnCanvas(const QRegion& area);
     void ApplyShapes();
 
     _XDisplay* display_;
     bool composited_;
+    const Screen& screen_;
     qt::ImageCanvas canvas_;
     std::unique_ptr<Widget> widget_;
     QRegion shape_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testing/TestDictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,17 +18,24 @@
 namespace scribo::testing {
 
 // A program folder of its own with a copy of the stub engine library (a fresh copy, so each test
-// starts with the stub's state untouched) and, unless told otherwise, a dictionary file. The test
-// holds the library open too and steers it through the stub's control functions.
+// starts with the stub's state untouched) and, unless told otherwise, a small dictionary that
+// passes the engine's checks. The test holds the library open too and steers it through the
+// stub's control functions.
 class StubEngineFolder {
 public:
-    enum class Dictionary { Present, Missing };
+    // Damaged: a dictionary cut short, whose headers promise more than the file holds.
+    enum class Dictionary { Present, Missing, Damaged };
 
     explicit StubEngineFolder(Dictionary dictionary = Dictionary::Present, bool withLibrary = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "scribo-engine-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
-        if (dictionary == Dictionary::Present) std::ofstream(path_ / "PC_HSDic.dat") << "stub dictionary";
+        if (dictionary != Dictionary::Missing) {
+            std::vector<std::uint8_t> image = glyphex::test::SimpleDictionary();
+            if (dictionary == Dictionary::Damaged) image.resize(image.size() - 100);
+            std::ofstream(path_ / "PC_HSDic.dat", std::ios::binary)
+                .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        }
         if (!withLibrary) return;
         const auto library = path_ / "libglyphex.so";
         std::filesystem::copy_file(SCRIBO_STUB_GLYPHEX, library);
@@ -59,6 +68,8 @@ public:
     int Ends() { return Call<int (*)()>("StubGlyphex_Ends")(); }
     std::string Dictionary() { return Call<const char* (*)()>("StubGlyphex_Dictionary")(); }
     int Mode() { return Call<int (*)()>("StubGlyphex_Mode")(); }
+    // The dictionary image the engine was started with (mode 1).
+    const void* Image() { return Call<const void* (*)()>("StubGlyphex_Image")(); }
     int Recognitions() { return Call<int (*)()>("StubGlyphex_Recognitions")(); }
     int LastRange() { return Call<int (*)()>("StubGlyphex_LastRange")(); }
     std::vector<std::int16_t> LastInk() {

@@ -31,6 +31,17 @@ protected:
     std::vector<std::vector<std::string>> runs;
 };
 
+// The guided cut's engine reads the recogniser's dictionary image rather than a copy of its own.
+TEST(RecogEngine, BothEnginesReadOneDictionaryImage) {
+    StubEngineFolder stub;
+    platform::fake::ManualClock clock;
+    TRecogEngine engine(clock, stub.Folder());
+    ASSERT_NE(stub.Image(), nullptr);
+    EXPECT_EQ(engine.Recog().Dictionary().data(), stub.Image());
+    EXPECT_EQ(engine.Judge().Image(), stub.Image());
+    EXPECT_TRUE(engine.Judge().Started());
+}
+
 TEST_F(PenUpTimer, RecognisesOnceTheIntervalAfterTheLastStrokeEnds) {
     stub.QueueAnswer(G("十千"));
     Write(Cross(100, 100));

@@ -44,8 +44,10 @@ TEST(Recog, StartsTheEngineWithTheDictionaryOfItsFolderAndEndsIt) {
     {
         TRecog recog(stub.Folder());
         EXPECT_EQ(stub.Starts(), 1);
-        EXPECT_EQ(stub.Dictionary(), stub.Folder() + "PC_HSDic.dat");
-        EXPECT_EQ(stub.Mode(), 2);
+        // The engine reads the image this object read, in place.
+        EXPECT_EQ(stub.Mode(), 1);
+        EXPECT_EQ(stub.Image(), recog.Dictionary().data());
+        EXPECT_EQ(recog.Dictionary().size(), glyphex::test::SimpleDictionary().size());
         EXPECT_EQ(recog.Range, 0xE1); // Chinese of both forms and digits
         EXPECT_EQ(stub.Ends(), 0);
     }
@@ -69,6 +71,11 @@ TEST(Recog, FailsToStartWithoutLibraryOrDictionary) {
     StubEngineFolder noDictionary(StubEngineFolder::Dictionary::Missing);
     expectInitError(noDictionary.Folder(), "PC_HSDic.dat");
     EXPECT_EQ(noDictionary.Starts(), 0) << "the engine is never handed a file that cannot be read";
+
+    // The engine would read a lent image as far as its headers say: one cut short never reaches it.
+    StubEngineFolder damaged(StubEngineFolder::Dictionary::Damaged);
+    expectInitError(damaged.Folder(), "PC_HSDic.dat");
+    EXPECT_EQ(damaged.Starts(), 0);
 
     // The engine's answer is a byte-sized flag: bits above the low byte mean nothing.
     StubEngineFolder highBitsOnly;

@@ -62,10 +62,9 @@ std::unique_ptr<QWidget> ShowSplash() {
 namespace {
 
 // With the writing pad the ink shows on the pad; the full-screen ink would map the pad's writing
-// area onto the whole screen. The overlay is then a canvas nobody sees.
+// area onto the whole screen. The overlay is then a canvas nobody sees, and so one without pixels.
 class UnseenOverlay : public platform::OverlayWindow {
 public:
-    explicit UnseenOverlay(const platform::Screen& screen) : canvas_(screen.ScreenSize()) {}
     platform::Canvas& GetCanvas() override { return canvas_; }
     void PlaceTopmost(const platform::Rect&) override {}
     void ShowWithoutActivating() override {}
@@ -185,7 +184,7 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .MakeInk = [&p, padWrites = options.padWrites]() -> std::unique_ptr<TFrontSign> {
             // The ink over other windows needs Qt on X11; elsewhere only the pad shows it.
             if (QGuiApplication::platformName() != "xcb")
-                return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>(p.screen));
+                return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>());
             std::unique_ptr<platform::OverlayWindow> screenInk =
                 std::make_unique<platform::x11::X11OverlayWindow>(p.screen);
             if (padWrites) screenInk = std::make_unique<AwayWhileThePadWrites>(std::move(screenInk), padWrites);

@@ -174,29 +174,36 @@ protected:
 // Writing-area (510, 510) is pixel (510, 382) on the 1024 x 768 screen: the middle of 田.
 constexpr QPoint kCentre{510, 382};
 
+// Twice: the overlay's screen image exists only while ink is shown, and the second image must
+// bring back the screen beneath as the first did.
 TEST_F(LiveInkOnX11, InkShowsWhereDrawnAndNothingElseChanges) {
     ASSERT_FALSE(overlay_->Composited()); // Xvfb runs no compositing manager
     const QImage before = Screenshot();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(overlay_->GetCanvas().GetSize(), (platform::Size{0, 0}));
+        Write(FieldCharacter());
+        EXPECT_EQ(overlay_->GetCanvas().GetSize(), (platform::Size{1024, 768}));
+        QImage after;
+        ASSERT_TRUE(WaitFor([&] {
+            after = Screenshot();
+            return InkNear(after, kCentre) && InkNear(after, {360, 300}) && InkNear(after, {660, 420});
+        }));
+        if (const char* path = std::getenv("SCRIBO_SCREENSHOT")) after.save(QString::fromLocal8Bit(path));
 
-    Write(FieldCharacter());
-    QImage after;
-    ASSERT_TRUE(WaitFor([&] {
-        after = Screenshot();
-        return InkNear(after, kCentre) && InkNear(after, {360, 300}) && InkNear(after, {660, 420});
-    }));
-    if (const char* path = std::getenv("SCRIBO_SCREENSHOT")) after.save(QString::fromLocal8Bit(path));
+        int changed = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    ++changed;
+                    ASSERT_EQ(after.pixel(x, y), kInk) << "at " << x << "," << y;
+                }
+        EXPECT_GT(changed, 2000);
 
-    int changed = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y)) {
-                ++changed;
-                ASSERT_EQ(after.pixel(x, y), kInk) << "at " << x << "," << y;
-            }
-    EXPECT_GT(changed, 2000);
-
-    sign_->Clear();
-    EXPECT_TRUE(WaitFor([&] { return !OverlayMapped() && Screenshot() == before; }));
+        sign_->Clear();
+        EXPECT_EQ(overlay_->GetCanvas().GetSize(), (platform::Size{0, 0}));
+        EXPECT_TRUE(WaitFor([&] { return !OverlayMapped() && Screenshot() == before; }));
+    }
 }
 
 TEST_F(LiveInkOnX11, ClickOnTheInkReachesTheWindowBeneath) {

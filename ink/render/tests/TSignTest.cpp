@@ -3,6 +3,7 @@
 #include "ink/render/TSign.h"
 #include "platform/fake/FakeScreen.h"
 #include "platform/qt/ImageCanvas.h"
+#include "testing/CountingBitmaps.h"
 #include "testing/OffscreenApp.h"
 
 #include <QPainter>
@@ -184,6 +185,47 @@ TEST(TSign, InkLandsOnWhatTheTargetShowsAndOnlyAroundTheNewSegment) {
     EXPECT_EQ(desk.target.Pixel({620, 600 + 39}), kBlue);
     // The first stroke is not brought back from the bitmap.
     EXPECT_EQ(desk.target.Pixel({105, 100}), kBlue);
+}
+
+// A screen-sized work bitmap per renderer was most of what an idle program held: the bitmap now
+// covers the segment being drawn and goes with the stroke.
+TEST(TSign, WorkBitmapCoversOnlyTheSegmentAndGoesWithTheStroke) {
+    platform::fake::FakeScreen screen({3840, 2160});
+    scribo::testing::CountingBitmaps bitmaps;
+    platform::qt::ImageCanvas target({3840, 2160}, kPaper);
+    TSign sign(screen, bitmaps);
+    sign.SetTargetCanvas(&target);
+    EXPECT_EQ(bitmaps.Live(), 0);
+
+    sign.DrawPoint(1000, 1000);
+    sign.DrawPoint(1030, 1010);
+    ASSERT_NE(sign.WorkBitmap(), nullptr);
+    EXPECT_EQ(sign.WorkBitmap()->GetSize(), (platform::Size{110, 90})) << "30 x 10 and 40 around";
+    sign.DrawPoint(1020, 1000); // shorter: the same bitmap serves
+    EXPECT_EQ(bitmaps.Live(), 1);
+    EXPECT_EQ(bitmaps.Largest(), 110 * 90);
+    sign.DrawPoint(20'000, 1000); // a wild point: only what the screen shows is drawn
+    EXPECT_EQ(bitmaps.Largest(), (3840 - 980) * 90) << "as wide as the screen allows, as tall as before";
+
+    sign.DrawPoint(0, 0);
+    EXPECT_EQ(sign.WorkBitmap(), nullptr);
+    EXPECT_EQ(bitmaps.Live(), 0);
+    sign.DrawPoint(2000, 1000);
+    sign.PenUp();
+    EXPECT_EQ(bitmaps.Live(), 0);
+}
+
+// A target that covers part of the screen (a picture cropped to the ink) gets the ink where the
+// screen has it.
+TEST(TSign, TargetOriginShiftsTheInkOntoAPartialTarget) {
+    Desk<TSign> whole;
+    whole.Stroke({{300, 200}, {340, 230}});
+    Desk<TSign> part({200, 100});
+    part.sign.SetTargetCanvas(&part.target, {250, 150});
+    part.Stroke({{300, 200}, {340, 230}});
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(part.target.Pixel({x, y}), whole.target.Pixel({250 + x, 150 + y})) << x << "," << y;
 }
 
 TEST(TSign, UpdateColorHandlerMayChangeTheColourOfEachDot) {

@@ -78,5 +78,22 @@ TEST(SignOnForm, PaintBackgroundWipesTheInkAndAPressAsksForTheToolWindow) {
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
 }
 
+TEST(SignOnForm, HoldsTheScreenImagesOnlyFromTheCaptureUntilHidden) {
+    TSignOnForm form;
+    EXPECT_FALSE(form.HoldsCanvas());
+    EXPECT_TRUE(form.BackImage().isNull());
+    form.CaptureScreen();
+    form.Show();
+    form.PaintBackground();
+    EXPECT_TRUE(form.HoldsCanvas());
+    EXPECT_FALSE(form.BackImage().isNull());
+
+    form.Hide();
+    EXPECT_FALSE(form.HoldsCanvas());
+    EXPECT_TRUE(form.BackImage().isNull());
+    form.PaintBackground(); // the mode's reset while hidden makes nothing
+    EXPECT_FALSE(form.HoldsCanvas());
+}
+
 } // namespace
 } // namespace scribo

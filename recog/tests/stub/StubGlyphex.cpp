@@ -17,10 +17,11 @@
 namespace {
 
 struct State {
-    int startResult = -1; // -1: succeed exactly when the dictionary file opens
+    int startResult = -1; // -1: succeed exactly when given an image, or a file that opens
     int starts = 0;
     int ends = 0;
     std::string dictionary;
+    const void* image = nullptr;
     int mode = 0;
     int recognitions = 0;
     int lastRange = 0;
@@ -37,13 +38,16 @@ State& S() {
 
 STUB_EXPORT int HSStartCharRecogEngine(const void* source, int mode) {
     ++S().starts;
-    S().dictionary = static_cast<const char*>(source);
     S().mode = mode;
+    if (mode == 1) S().image = source;
+    if (mode == 2) S().dictionary = static_cast<const char*>(source);
     if (S().startResult >= 0) return S().startResult;
+    if (mode == 1) return source != nullptr ? 1 : 0;
+    if (mode != 2) return 0;
     FILE* file = std::fopen(S().dictionary.c_str(), "rb");
     if (!file) return 0;
     std::fclose(file);
-    return mode == 2 ? 1 : 0;
+    return 1;
 }
 
 STUB_EXPORT int HSEndCharRecogEngine() {
@@ -92,6 +96,7 @@ STUB_EXPORT int StubGlyphex_Starts() { return S().starts; }
 STUB_EXPORT int StubGlyphex_Ends() { return S().ends; }
 STUB_EXPORT const char* StubGlyphex_Dictionary() { return S().dictionary.c_str(); }
 STUB_EXPORT int StubGlyphex_Mode() { return S().mode; }
+STUB_EXPORT const void* StubGlyphex_Image() { return S().image; }
 STUB_EXPORT int StubGlyphex_Recognitions() { return S().recognitions; }
 STUB_EXPORT int StubGlyphex_LastRange() { return S().lastRange; }
 STUB_EXPORT int StubGlyphex_LastInk(const std::int16_t** ink) {
