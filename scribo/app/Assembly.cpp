@@ -97,8 +97,9 @@ void LogWhatIsOff() {
         return;
     }
     if (!reach.inkOverOtherWindows)
-        platform::LogInfo("app", "Wayland session: the ink over other windows is off (an X11 window cannot stand "
-                                 "above Wayland programs); the writing pad shows the ink on itself");
+        platform::LogInfo("app", "Wayland session: the ink over other windows and the signature mode are off (an "
+                                 "X11 window cannot stand above Wayland programs); the writing pad shows the ink on "
+                                 "itself");
     if (!reach.pointerEmulation)
         platform::LogInfo("app", "Wayland session: the pen as a mouse is off (XTest moves the pointer only over "
                                  "programs under Xwayland)");
@@ -145,7 +146,7 @@ template <typename Interface, typename X11Part, typename StandIn> std::unique_pt
 // Everything of the desktop the receivers reach, made before the root and gone after it.
 struct DesktopParts {
     DesktopParts(platform::EventLoop& loop, bool padInUse)
-        : poster(loop), candidateWindows(!padInUse, Reach().activeWindow) {
+        : poster(loop), candidateWindows(!padInUse && Reach().inkOverOtherWindows, Reach().activeWindow) {
         LogWhatIsOff();
     }
 
@@ -194,7 +195,9 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
         .Folder = {},
         .Owned = std::move(parts),
-        .WithoutSignature = padInUse,
+        // Signing draws on a full-screen picture of the desktop and pastes with Ctrl+V: under
+        // Xwayland the picture would show native windows black and the paste reach none of them.
+        .WithoutSignature = padInUse || !Reach().inkOverOtherWindows,
     };
 }
 

@@ -166,8 +166,8 @@ TEST_F(ScriboInAWaylandSession, TabletHandwritingReachesANativeFieldAndACandidat
 
     // What cannot reach native windows is off, each said once.
     const std::string log = ScriboLog();
-    for (const char* off :
-         {"the ink over other windows is off", "the pen as a mouse is off", "the active window is not read"}) {
+    for (const char* off : {"the ink over other windows and the signature mode are off", "the pen as a mouse is off",
+                            "the active window is not read"}) {
         const auto at = log.find(off);
         EXPECT_NE(at, std::string::npos) << off << "\n" << log;
         EXPECT_EQ(log.find(off, at + 1), std::string::npos) << off << " said twice";
