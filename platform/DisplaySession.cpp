@@ -3,12 +3,16 @@
 #include "platform/Log.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace scribo::platform {
 
 namespace {
 
 bool Set(const char* value) { return value && *value; }
+
+WindowSystemChoice Use(std::string qtPlatform) { return {std::move(qtPlatform), {}}; }
+WindowSystemChoice Refuse(std::string why) { return {{}, std::move(why)}; }
 
 } // namespace
 
@@ -38,20 +42,20 @@ WindowSystemChoice ChooseWindowSystem(DisplaySession session, std::string_view q
     case DisplaySession::X11: return {};
     case DisplaySession::Xwayland:
         if (qtPlatformSet == "xcb") return {};
-        return {.qtPlatform = "xcb"};
+        return Use("xcb");
     case DisplaySession::WaylandOnly:
     case DisplaySession::None: break;
     }
     // Qt would stop the program with an abort trying to reach an X display that is not there.
     if (!qtPlatformSet.empty() && !qtPlatformSet.starts_with("xcb")) return {};
     if (session == DisplaySession::WaylandOnly)
-        return {.refusal = "this Wayland session has no Xwayland (DISPLAY is not set). " + std::string(program) +
-                           "'s windows need it: as Wayland windows they would take the keyboard focus from the "
-                           "program you write into. Turn Xwayland on in your desktop (sway: \"xwayland enable\") and "
-                           "start " +
-                           std::string(program) + " again."};
-    return {.refusal = "no display to show " + std::string(program) +
-                       "'s windows on: neither DISPLAY nor WAYLAND_DISPLAY is set."};
+        return Refuse("this Wayland session has no Xwayland (DISPLAY is not set). " + std::string(program) +
+                      "'s windows need it: as Wayland windows they would take the keyboard focus from the "
+                      "program you write into. Turn Xwayland on in your desktop (sway: \"xwayland enable\") and "
+                      "start " +
+                      std::string(program) + " again.");
+    return Refuse("no display to show " + std::string(program) +
+                  "'s windows on: neither DISPLAY nor WAYLAND_DISPLAY is set.");
 }
 
 bool PrepareWindowSystem(std::string_view program, std::string_view logCategory) {
