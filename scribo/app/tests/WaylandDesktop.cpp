@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -228,14 +227,22 @@ std::string WaylandDesktop::FocusedTitle() const {
     // The tree names every node; the one focused is the only "focused": true, and the first "name"
     // after it is its own (what lies between, its rectangles, names nothing).
     const std::string tree = SwayMessage({"-t", "get_tree", "-r"});
-    static const std::regex focused(R"re("focused"\s*:\s*true)re");
-    static const std::regex name(R"re("name"\s*:\s*"((?:[^"\\]|\\.)*)")re");
-    std::smatch match;
-    if (!std::regex_search(tree, match, focused)) return {};
-    const auto rest = match.suffix();
-    std::smatch named;
-    if (!std::regex_search(rest.first, rest.second, named, name)) return {};
-    return named[1].str();
+    std::string compact; // without the spaces sway may put around ':'
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        if (tree[i] == ' ' && i > 0 && (tree[i - 1] == ':' || (i + 1 < tree.size() && tree[i + 1] == ':'))) continue;
+        compact += tree[i];
+    }
+    const auto focused = compact.find("\"focused\":true");
+    if (focused == std::string::npos) return {};
+    const std::string key = "\"name\":\"";
+    const auto name = compact.find(key, focused);
+    if (name == std::string::npos) return {};
+    std::string title;
+    for (auto i = name + key.size(); i < compact.size() && compact[i] != '"'; ++i) {
+        if (compact[i] == '\\' && i + 1 < compact.size()) ++i;
+        title += compact[i];
+    }
+    return title;
 }
 
 bool WaylandDesktop::InputMethodHasFocus() const {
