@@ -109,12 +109,13 @@ protected:
             << ScriboLog();
     }
 
-    // The main candidate window (42 pixels wide, the taller one) once it shows, or nothing.
+    // The main candidate window (the one far taller than wide) once it shows, or nothing. sway
+    // keeps floating windows 75 pixels wide at least, so its width is not the program's 42.
     std::optional<XDesktop::Rect> CandidateWindow() const {
         std::optional<XDesktop::Rect> found;
         Eventually([&] {
             for (const auto& [window, rect] : desktop_->XWindows("Scribo"))
-                if (rect.width == 42 && rect.height > 200) found = rect;
+                if (rect.height > 2 * rect.width) found = rect;
             return found.has_value();
         });
         return found;
