@@ -135,6 +135,10 @@ int main(int argc, char** argv) {
     }
     zwp_virtual_keyboard_v1_destroy(keyboard);
     zwlr_virtual_pointer_v1_destroy(pointer);
+    zwlr_virtual_pointer_manager_v1_destroy(globals.pointers);
+    wl_proxy_destroy(reinterpret_cast<wl_proxy*>(globals.keyboards)); // the manager has no destroy request
+    wl_seat_destroy(globals.seat);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }

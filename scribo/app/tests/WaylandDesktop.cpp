@@ -123,6 +123,7 @@ WaylandDesktop::WaylandDesktop() {
     ::setenv("WLR_BACKENDS", "headless", 1);
     ::setenv("WLR_RENDERER", "pixman", 1);
     ::setenv("WLR_LIBINPUT_NO_DEVICES", "1", 1);
+    ::setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus for the GTK field
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "GTK_IM_MODULE", "QT_IM_MODULE",
                              "XMODIFIERS", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "SWAYSOCK"})
         ::unsetenv(name);
@@ -154,8 +155,15 @@ WaylandDesktop::WaylandDesktop() {
         throw std::runtime_error("waylandinput made no pointer and keyboard in sway");
 #endif
 
+    // A session bus that starts no services on demand: asked for fcitx5 before ours has taken its
+    // name, the bus would start another fcitx5 without Scribo's module. Only this user gets in.
     const std::string busSocket = RuntimeFolder() + "/bus";
-    bus_ = Start("dbus-daemon", {"--session", "--nofork", "--address=unix:path=" + busSocket}, "/dev/null");
+    std::ofstream(folder_ + "/bus.conf") << "<busconfig><type>session</type><listen>unix:path=" << busSocket
+                                         << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                            "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                            "<allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                                            "</policy></busconfig>\n";
+    bus_ = Start("dbus-daemon", {"--config-file=" + folder_ + "/bus.conf", "--nofork"}, "/dev/null");
     if (!WaitFor([&] { return fs::exists(busSocket); }, {}, std::chrono::seconds(10)))
         throw std::runtime_error("the session bus did not come up");
     ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + busSocket).c_str(), 1);
