@@ -48,6 +48,10 @@ void KeepFocusAwayUnderXwayland(QWidget& window) {
     std::free(reply);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
                         static_cast<std::uint32_t>(kept.size()), kept.data());
+    // sway still hands a managed window the focus when it is clicked, whatever its hints; a window
+    // of its own placing (override-redirect) of the utility type it never focuses.
+    const std::uint32_t overrideRedirect = 1;
+    xcb_change_window_attributes(connection, id, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
     xcb_flush(connection);
 }
 
