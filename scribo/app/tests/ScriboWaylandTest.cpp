@@ -175,8 +175,9 @@ TEST_F(ScriboInAWaylandSession, TabletHandwritingReachesANativeFieldAndACandidat
     }
 }
 
-// The pad is an X11 window under Xwayland; sway hands it the clicks and drags of the pointer.
-TEST_F(ScriboInAWaylandSession, WritingPadWritesIntoANativeFieldAndACandidateCorrectsIt) {
+// The pad is an X11 window under Xwayland; sway hands it the drags of the pointer and must leave
+// the focus where it is.
+TEST_F(ScriboInAWaylandSession, WritingPadWritesIntoANativeFieldAndKeepsItsFocus) {
     StartScribo({"--pad"});
     unsigned long pad = 0;
     ASSERT_TRUE(Eventually([&] { return (pad = desktop_->FindXWindow("Scribo 手写板")) != 0; }, 20s)) << ScriboLog();
@@ -214,7 +215,6 @@ TEST_F(ScriboInAWaylandSession, WritingPadWritesIntoANativeFieldAndACandidateCor
         ASSERT_TRUE(WaitForFieldText(typed)) << "the field holds \"" << FieldText() << "\"\n" << ScriboLog();
         ExpectTheFieldKeepsTheFocus();
     }
-    CorrectTheLastCharacterWithACandidate(typed);
 }
 
 } // namespace

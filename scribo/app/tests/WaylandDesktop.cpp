@@ -294,10 +294,11 @@ void WaylandDesktop::Release() { Input("release"); }
 
 void WaylandDesktop::ClickAt(int x, int y) {
     MoveTo(x, y);
-    // A hand rests a moment between reaching a button and pressing it; toolkits that see the
-    // pointer arrive and press in one go may take the press for the end of a drag.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A hand rests a moment on a button before pressing it, and holds it down a moment: Xwayland
+    // hands the pointer from one X11 window to another only once the compositor's enter arrived.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Press();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Release();
 }
 
