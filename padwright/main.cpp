@@ -2,6 +2,7 @@
 // The input program passes its program folder as the only argument; the folder is found the
 // same way here, so the argument is not read.
 #include "padwright/TVirtualButtonForm.h"
+#include "platform/DisplaySession.h"
 #include "platform/HidDeviceControllerFactory.h"
 #include "platform/Log.h"
 #include "platform/qt/QtEventLoop.h"
@@ -30,6 +31,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!scribo::platform::PrepareWindowSystem("Padwright", "padwright")) return 1;
     PadwrightApplication app(argc, argv);
     scribo::platform::qt::QtEventLoop loop;
     auto hid = scribo::platform::CreateHidDeviceController(loop);

@@ -1,6 +1,7 @@
 #include "writingpad/WritingPadWindow.h"
 
 #include "platform/Log.h"
+#include "platform/x11/XwaylandNoFocus.h"
 #include "writingpad/PadPlacement.h"
 
 #include <QFontMetricsF>
@@ -90,6 +91,12 @@ void WritingPadWindow::moveEvent(QMoveEvent* event) {
 void WritingPadWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlacementChanged();
+}
+
+void WritingPadWindow::showEvent(QShowEvent* event) {
+    // Shown: the native window exists and is not mapped yet.
+    platform::x11::KeepFocusAwayUnderXwayland(*this);
+    QWidget::showEvent(event);
 }
 
 void WritingPadWindow::hideEvent(QHideEvent* event) {

@@ -55,6 +55,7 @@ protected:
     void PaintBeneathInk(QPainter& painter) const override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

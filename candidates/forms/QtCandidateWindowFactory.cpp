@@ -9,8 +9,9 @@
 
 namespace scribo::forms {
 
-QtCandidateWindowFactory::QtCandidateWindowFactory(bool withSignature) : withSignature_(withSignature) {
-    if (QGuiApplication::platformName() == "xcb" && !TNoActive::Recorder()) {
+QtCandidateWindowFactory::QtCandidateWindowFactory(bool withSignature, bool readActiveWindow)
+    : withSignature_(withSignature) {
+    if (readActiveWindow && QGuiApplication::platformName() == "xcb" && !TNoActive::Recorder()) {
         TNoActive::SetRecorder(std::make_shared<platform::x11::X11ActiveWindowRecorder>());
     }
 }

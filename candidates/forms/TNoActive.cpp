@@ -1,5 +1,7 @@
 #include "candidates/forms/TNoActive.h"
 
+#include "platform/x11/XwaylandNoFocus.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -64,6 +66,8 @@ TNoActive::TNoActive(QWidget* owner, bool TopMost) : QObject(owner), owner_(owne
     owner->setAttribute(Qt::WA_X11DoNotAcceptFocus);
     owner->setFocusPolicy(Qt::NoFocus);
 
+    owner->installEventFilter(this);
+
     SharedState& shared = Shared();
     RecordForeground();
     shared.forms.emplace_back(owner);
@@ -73,6 +77,12 @@ TNoActive::TNoActive(QWidget* owner, bool TopMost) : QObject(owner), owner_(owne
 TNoActive::~TNoActive() {
     auto& forms = Shared().forms;
     std::erase_if(forms, [this](const QPointer<QWidget>& f) { return !f || f == owner_; });
+}
+
+bool TNoActive::eventFilter(QObject* watched, QEvent* event) {
+    // Shown: the native window exists and is not mapped yet.
+    if (watched == owner_ && event->type() == QEvent::Show) platform::x11::KeepFocusAwayUnderXwayland(*owner_);
+    return false;
 }
 
 void TNoActive::SetRecorder(std::shared_ptr<platform::ActiveWindowRecorder> recorder) {

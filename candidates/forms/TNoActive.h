@@ -33,6 +33,9 @@ public:
 
     bool TopMost() const { return topMost_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* owner_;
     bool topMost_;

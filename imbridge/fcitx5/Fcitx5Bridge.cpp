@@ -12,6 +12,10 @@
 
 #include <unistd.h>
 
+#ifdef SCRIBO_FCITX5_WAYLAND
+#include <wayland_public.h>
+#endif
+
 namespace scribo::imbridge {
 namespace {
 
@@ -34,6 +38,7 @@ std::string TextInputObject::CommitText(const std::string& text) {
     fcitx::InputContext* context = FocusedContext();
     if (!context) return Answer(bridge::kNoFocus);
     if (!text.empty()) context->commitString(text);
+    if (AfterSending) AfterSending();
     return Answer(bridge::kDone);
 }
 
@@ -45,13 +50,16 @@ std::string TextInputObject::SendKey(const std::string& keyName) {
     // Toolkits take a forwarded key as an event they queue for later, but a deletion of
     // surrounding text at once, as they take a commit: a correction (backspace, then the new
     // text) only stays in order the second way. Programs that keep no surrounding text get keys.
-    if (context->capabilityFlags().test(fcitx::CapabilityFlag::SurroundingText)) {
-        if (keyName == "BackSpace") return context->deleteSurroundingText(-1, 1), Answer(bridge::kDone);
-        if (keyName == "Delete") return context->deleteSurroundingText(0, 1), Answer(bridge::kDone);
+    const bool deletes = context->capabilityFlags().test(fcitx::CapabilityFlag::SurroundingText) &&
+                         (keyName == "BackSpace" || keyName == "Delete");
+    if (deletes) {
+        context->deleteSurroundingText(keyName == "BackSpace" ? -1 : 0, 1);
+    } else {
+        const fcitx::Key key(keyName.c_str());
+        context->forwardKey(key, false);
+        context->forwardKey(key, true);
     }
-    const fcitx::Key key(keyName.c_str());
-    context->forwardKey(key, false);
-    context->forwardKey(key, true);
+    if (AfterSending) AfterSending();
     return Answer(bridge::kDone);
 }
 
@@ -95,6 +103,19 @@ Fcitx5Bridge::Fcitx5Bridge(fcitx::Instance* instance) {
     object_ = std::make_unique<TextInputObject>(*instance, *bus);
     if (!bus->addObjectVTable(bridge::kObjectPath, bridge::kInterface, *object_))
         FCITX_ERROR() << "scribo bridge: cannot put " << bridge::kObjectPath << " on the session bus";
+#ifdef SCRIBO_FCITX5_WAYLAND
+    if (fcitx::AddonInstance* wayland = instance->addonManager().addon("wayland")) {
+        waylandWatches_.emplace_back(wayland->call<fcitx::IWaylandModule::addConnectionCreatedCallback>(
+            [this](const std::string&, wl_display* display, fcitx::FocusGroup*) {
+                waylandDisplays_.push_back(display);
+            }));
+        waylandWatches_.emplace_back(wayland->call<fcitx::IWaylandModule::addConnectionClosedCallback>(
+            [this](const std::string&, wl_display* display) { std::erase(waylandDisplays_, display); }));
+        object_->AfterSending = [this] {
+            for (void* display : waylandDisplays_) wl_display_flush(static_cast<wl_display*>(display));
+        };
+    }
+#endif
 }
 
 class Fcitx5BridgeFactory : public fcitx::AddonFactory {

@@ -5,9 +5,11 @@
 #include <fcitx/addoninstance.h>
 #include <fcitx/instance.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace scribo::imbridge {
 
@@ -22,6 +24,9 @@ public:
     std::string CommitText(const std::string& text);
     std::string SendKey(const std::string& keyName);
     std::string State();
+
+    // Called after every commit, deletion and key, once fcitx5 has queued them for the program.
+    std::function<void()> AfterSending;
 
 private:
     bool CallerIsOurUser();
@@ -45,6 +50,11 @@ public:
 
 private:
     std::unique_ptr<TextInputObject> object_;
+    // The Wayland connections of fcitx5's wayland addon: what fcitx5 queues on them for a call
+    // that did not come from Wayland leaves only when fcitx5 next hears from the compositor, so
+    // a commit would wait for the user's next key. They are flushed after each call instead.
+    std::vector<void*> waylandDisplays_;
+    std::vector<std::shared_ptr<void>> waylandWatches_;
 };
 
 } // namespace scribo::imbridge

@@ -7,6 +7,7 @@
 #include "parlanto/app/CPanelDlg.h"
 #include "parlanto/app/CReadDlg.h"
 #include "parlanto/app/CSettingsSheet.h"
+#include "platform/DisplaySession.h"
 #include "platform/Gbk.h"
 #include "platform/Log.h"
 #include "platform/UserFolders.h"
@@ -68,6 +69,7 @@ std::string ReadAloudText(int source) {
 
 int main(int argc, char** argv) {
     const int terminations = TerminationSignals();
+    if (!platform::PrepareWindowSystem("Parlanto", "parlanto")) return 1;
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const std::string programFolder = QCoreApplication::applicationDirPath().toStdString() + "/";
@@ -127,7 +129,12 @@ int main(int argc, char** argv) {
         settings.KeepFile = false; // the user's own settings now replace the damaged file
     };
     platform::X11ActiveWindow activeWindow;
-    if (activeWindow.Open()) {
+    // Under Xwayland only X11 programs would be seen, never the Wayland program the user works in.
+    const platform::DesktopReach reach = platform::ReachOf(platform::CurrentDisplaySession());
+    if (reach.xDisplay && !reach.activeWindow)
+        platform::LogInfo("parlanto", "Wayland session: the panel does not follow the active window (Wayland "
+                                      "programs are hidden from X11)");
+    if (reach.activeWindow && activeWindow.Open()) {
         panel.ForegroundWindow = [&activeWindow]() -> std::optional<QRect> {
             auto active = activeWindow.Current();
             if (!active || active->pid == ::getpid()) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "scribo/app/ScriboDialogs.h"
 #include "ink/render/TFrontSign.h"
 #include "penfunc/forms/QtSignWindows.h"
+#include "platform/DisplaySession.h"
 #include "platform/HidDeviceControllerFactory.h"
 #include "platform/Log.h"
 #include "platform/SoundDevices.h"
@@ -101,12 +102,34 @@ private:
     std::function<bool()> padWrites_;
 };
 
-// Without an X display (a Wayland session without Xwayland) nothing may call X11: keys cannot be
+// What this session lets us reach. Without an X display nothing may call X11: keys cannot be
 // synthesised, the X clipboard and the mouse are out of reach, and text goes through the
-// input-method framework alone.
-bool HasXDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
+// input-method framework alone. Under Xwayland X11 still types into and pastes into programs
+// under Xwayland, but it can neither cover, click nor see native Wayland windows.
+const platform::DesktopReach& Reach() {
+    static const platform::DesktopReach reach = platform::ReachOf(platform::CurrentDisplaySession());
+    return reach;
+}
+
+bool HasXDisplay() { return Reach().xDisplay; }
+
+void LogWhatIsOff() {
+    const platform::DesktopReach& reach = Reach();
+    if (!reach.xDisplay) {
+        platform::LogWarning("app", "no X display: direct typing, the clipboard route, mouse emulation and ink "
+                                    "over other windows are off; text goes through the input-method framework");
+        return;
+    }
+    if (!reach.inkOverOtherWindows)
+        platform::LogInfo("app", "Wayland session: the ink over other windows and the signature mode are off (an "
+                                 "X11 window cannot stand above Wayland programs); the writing pad shows the ink on "
+                                 "itself");
+    if (!reach.pointerEmulation)
+        platform::LogInfo("app", "Wayland session: the pen as a mouse is off (XTest moves the pointer only over "
+                                 "programs under Xwayland)");
+    if (!reach.activeWindow)
+        platform::LogInfo("app", "Wayland session: the active window is not read (Wayland programs are hidden from "
+                                 "X11); our windows never take the focus, so there is none to hand back");
 }
 
 class NoKeys : public platform::KeySynthesizer {
@@ -127,6 +150,11 @@ public:
     std::uint64_t TextFetches() const override { return 0; }
 };
 
+class NoBell : public platform::Bell {
+public:
+    void Beep(int, int) override {}
+};
+
 class NoPointer : public platform::PointerOutput {
 public:
     void SendButtons(int) override {}
@@ -134,30 +162,29 @@ public:
     void Beep() override {}
 };
 
-template <typename Interface, typename X11Part, typename StandIn> std::unique_ptr<Interface> OnXDisplay() {
-    if (HasXDisplay()) return std::make_unique<X11Part>();
+template <typename Interface, typename X11Part, typename StandIn> std::unique_ptr<Interface> OnXDisplay(bool reached) {
+    if (reached) return std::make_unique<X11Part>();
     return std::make_unique<StandIn>();
 }
 
 // Everything of the desktop the receivers reach, made before the root and gone after it.
 struct DesktopParts {
-    DesktopParts(platform::EventLoop& loop, bool padInUse) : poster(loop), candidateWindows(!padInUse) {
-        if (!HasXDisplay())
-            platform::LogWarning("app", "no X display: direct typing, the clipboard route, mouse emulation and ink "
-                                        "over other windows are off; text goes through the input-method framework");
+    DesktopParts(platform::EventLoop& loop, bool padInUse)
+        : poster(loop), candidateWindows(!padInUse && Reach().inkOverOtherWindows, Reach().activeWindow) {
+        LogWhatIsOff();
     }
 
     platform::qt::QtScreen screen;
     platform::qt::ImageBitmapFactory bitmaps;
     std::unique_ptr<platform::KeySynthesizer> keys =
-        OnXDisplay<platform::KeySynthesizer, platform::x11::X11KeySynthesizer, NoKeys>();
+        OnXDisplay<platform::KeySynthesizer, platform::x11::X11KeySynthesizer, NoKeys>(HasXDisplay());
     std::unique_ptr<platform::ClipboardText> clipboard =
-        OnXDisplay<platform::ClipboardText, platform::x11::X11ClipboardText, NoClipboard>();
+        OnXDisplay<platform::ClipboardText, platform::x11::X11ClipboardText, NoClipboard>(HasXDisplay());
     platform::dbus::DBusInputMethodText inputMethod;
-    platform::x11::X11Bell bell;
+    std::unique_ptr<platform::Bell> bell = OnXDisplay<platform::Bell, platform::x11::X11Bell, NoBell>(HasXDisplay());
     platform::messagechannel::SocketMessagePoster poster;
     std::unique_ptr<platform::PointerOutput> pointer =
-        OnXDisplay<platform::PointerOutput, platform::x11::XTestPointer, NoPointer>();
+        OnXDisplay<platform::PointerOutput, platform::x11::XTestPointer, NoPointer>(Reach().pointerEmulation);
     platform::alsa::AlsaVolumeMixer mixer;
     platform::qt::QtDesktopActions desktop;
     platform::qt::QtPictureClipboard pictures;
@@ -174,7 +201,7 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .Sender = {*p.keys,
                    *p.clipboard,
                    loop,
-                   {p.poster, loop, p.bell, [] { return platform::WaveOutputAvailable(); }, {}},
+                   {p.poster, loop, *p.bell, [] { return platform::WaveOutputAvailable(); }, {}},
                    &p.inputMethod},
         .Pointer = *p.pointer,
         .Mixer = p.mixer,
@@ -182,8 +209,9 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .CandidateWindows = p.candidateWindows,
         .SignMode = {p.screen, p.bitmaps, p.pictures, p.signWindows, {}},
         .MakeInk = [&p, padWrites = options.padWrites]() -> std::unique_ptr<TFrontSign> {
-            // The ink over other windows needs Qt on X11; elsewhere only the pad shows it.
-            if (QGuiApplication::platformName() != "xcb")
+            // The ink over other windows needs Qt on a desktop of X11 windows alone; elsewhere only
+            // the pad shows it.
+            if (!Reach().inkOverOtherWindows || QGuiApplication::platformName() != "xcb")
                 return std::make_unique<TFrontSign>(p.screen, p.bitmaps, std::make_unique<UnseenOverlay>());
             std::unique_ptr<platform::OverlayWindow> screenInk =
                 std::make_unique<platform::x11::X11OverlayWindow>(p.screen);
@@ -194,7 +222,9 @@ TMainObjOutside MakeOutside(platform::EventLoop& loop, std::shared_ptr<DesktopPa
         .ShowError = [](const std::string& message) { platform::qt::GuardedApplication::ShowError(message); },
         .Folder = {},
         .Owned = std::move(parts),
-        .WithoutSignature = padInUse,
+        // Signing draws on a full-screen picture of the desktop and pastes with Ctrl+V: under
+        // Xwayland the picture would show native windows black and the paste reach none of them.
+        .WithoutSignature = padInUse || !Reach().inkOverOtherWindows,
         .PadWrites = options.padWrites,
     };
 }

@@ -10,6 +10,7 @@
 #include "pad/PadController.h"
 #include "parlanto/VoiceSettings.h"
 #include "platform/AtomicFile.h"
+#include "platform/DisplaySession.h"
 #include "platform/EventGuard.h"
 #include "platform/HidDeviceControllerFactory.h"
 #include "platform/Log.h"
@@ -56,6 +57,8 @@ std::optional<int> AnswerAboutTheProgram(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const auto answered = AnswerAboutTheProgram(argc, argv)) return *answered;
+    // Before the application object: Qt picks its window system when that is made.
+    if (!platform::PrepareWindowSystem("Scribo", "app")) return 1;
     // A kill ends us through the same door as the exit command, so the keys lent for typing go
     // back to the user's keyboard layout.
     platform::qt::TerminationSignals terminations;

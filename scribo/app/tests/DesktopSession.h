@@ -12,6 +12,16 @@
 
 namespace scribo::testing {
 
+// tabletsim's options for the simulated 6370 that keeps its own writing area, so Scribo needs no
+// positioning first.
+inline const std::vector<std::string> kSelfCalibratedTablet{
+    "--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area", "200,300,1224,1324", "--layout", "blank",
+    "--rate",  "200",      "--plug"};
+
+// Centre of candidate button n (1..5) of the main candidate window, from the window's corner.
+constexpr int kCandidateButtonX = 20;
+constexpr int CandidateButtonY(int n) { return 27 + 25 * (n - 1) + 12; }
+
 // A user's desktop for end-to-end tests: the private X desktop, optionally with a window manager,
 // and a system tray, runtime and configuration folders of its own, the tablet simulator and the
 // text fixture. Every program started from here sees this desktop through its environment.

@@ -24,15 +24,10 @@ using namespace std::chrono_literals;
 
 // The candidate windows stand at the right edge of the 1280-pixel screen.
 constexpr int kMainWindowX = 1280 - 50, kWordWindowX = 1280 - 156, kWindowsY = 120;
-// Centre of candidate button n (1..5) of the main window.
-int CandidateY(int n) { return kWindowsY + 27 + 25 * (n - 1) + 12; }
+int CandidateY(int n) { return kWindowsY + CandidateButtonY(n); }
 // Centre of the association grid's cell in row 0, column c.
 int WordCellX(int c) { return kWordWindowX + 4 + c * 98 / 4 + 12; }
 constexpr int kWordCellY = kWindowsY + 122 + 10;
-
-const char* kSelfCalibrated[] = {
-    "--model", "8f2_6370", "--stored-area", "200,300,1224,1324", "--area", "200,300,1224,1324", "--layout", "blank",
-    "--rate",  "200",      "--plug"};
 
 class ScriboOnTheDesktop : public ::testing::TestWithParam<bool> {
 protected:
@@ -51,7 +46,7 @@ protected:
 
     // Scribo with the simulated 6370 that keeps its own writing area; returns once input is on.
     Program* StartSelfCalibrated() {
-        desktop_->StartSimulator({std::begin(kSelfCalibrated), std::end(kSelfCalibrated)});
+        desktop_->StartSimulator(kSelfCalibratedTablet);
         Program* scribo = &desktop_->StartScribo({"--no-splash"});
         WaitForInput();
         return scribo;
@@ -107,7 +102,7 @@ TEST_P(ScriboOnTheDesktop, CandidateClickCorrectsAndTheDeleteKeyStepsBack) {
     StartSelfCalibrated();
     WriteAndExpect("中", "中");
     WriteAndExpect("文", "中文");
-    desktop_->ClickAt(kMainWindowX + 20, CandidateY(2)); // the second candidate of 文
+    desktop_->ClickAt(kMainWindowX + kCandidateButtonX, CandidateY(2)); // the second candidate of 文
     ASSERT_TRUE(Eventually([&] {
         return desktop_->FixtureText().size() == std::string("中文").size() && desktop_->FixtureText() != "中文";
     })) << desktop_->FixtureText();
