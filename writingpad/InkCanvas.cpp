@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace scribo {
 
@@ -48,6 +49,10 @@ std::vector<std::int16_t> InkCanvas::EngineInk() const {
 void InkCanvas::DropPen() {
     source_ = Source::None;
     touchId_ = -1;
+    if (StrokeHeld()) {
+        held_.clear();
+        update();
+    }
 }
 
 QPointF InkCanvas::ToUnits(QPointF pos) const {
@@ -64,7 +69,10 @@ void InkCanvas::Down(Source source, QPointF pos) {
     if (source_ != Source::None && source_ != source) return; // one pen at a time
     source_ = source;
     const QPointF u = ToUnits(pos);
-    ink_.push_back({u});
+    if (HoldsStroke(u, u))
+        held_ = {u};
+    else
+        ink_.push_back({u});
     update();
     PenDown(u);
 }
@@ -72,15 +80,25 @@ void InkCanvas::Down(Source source, QPointF pos) {
 void InkCanvas::Move(Source source, QPointF pos) {
     if (source_ != source) return;
     const QPointF u = ToUnits(pos);
-    if (!ink_.empty()) ink_.back().push_back(u);
+    if (StrokeHeld()) {
+        held_.push_back(u);
+        if (!HoldsStroke(held_.front(), u)) ink_.push_back(std::exchange(held_, {}));
+    } else if (!ink_.empty()) {
+        ink_.back().push_back(u);
+    }
     update();
     PenMove(u);
 }
 
 void InkCanvas::Up(Source source) {
     if (source_ != source) return;
-    DropPen();
-    PenUp();
+    source_ = Source::None;
+    touchId_ = -1;
+    PenUp(); // sees whether the stroke was held to its end
+    if (StrokeHeld()) {
+        held_.clear();
+        update();
+    }
 }
 
 void InkCanvas::mousePressEvent(QMouseEvent* event) {

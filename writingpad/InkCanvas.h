@@ -39,10 +39,19 @@ protected:
     virtual QRectF WritingField() const { return {0, 0, kUnits, kUnits}; }
     // Drawn over the paper and the guide, beneath the ink.
     virtual void PaintBeneathInk(QPainter& /*painter*/) const {}
+    // Asked when a stroke begins and at every move while it is held: true keeps the stroke that
+    // began at `first` held back at `now`, kept aside and not drawn, as when it presses something
+    // printed on the surface. On the first false it becomes ink from its first point and stays so.
+    virtual bool HoldsStroke(QPointF /*first*/, QPointF /*now*/) const { return false; }
+    // The stroke in progress is held back; still so in PenUp for a stroke held to its end.
+    bool StrokeHeld() const { return !held_.empty(); }
+    // Where the held stroke began; only while StrokeHeld().
+    QPointF HeldStrokeStart() const { return held_.front(); }
 
     // A pen is writing (pressed, not yet lifted).
     bool PenActive() const { return source_ != Source::None; }
-    // Forgets the writing pen without PenUp, as when the surface goes away under it.
+    // Forgets the writing pen (and a held stroke) without PenUp, as when the surface goes away
+    // under it.
     void DropPen();
 
     QPointF ToUnits(QPointF pos) const;
@@ -67,6 +76,7 @@ private:
     Source source_ = Source::None;
     int touchId_ = -1;
     std::vector<std::vector<QPointF>> ink_; // writing-area units
+    std::vector<QPointF> held_;             // the stroke in progress while HoldsStroke keeps it
 };
 
 } // namespace scribo

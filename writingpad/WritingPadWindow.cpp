@@ -17,6 +17,7 @@ namespace scribo {
 namespace {
 constexpr int kSaveDelayMs = 500;
 const QColor kKeyFace(231, 236, 244);
+const QColor kKeyPressed(178, 192, 216);
 const QColor kKeyEdge(120, 135, 160);
 } // namespace
 
@@ -32,7 +33,6 @@ WritingPadWindow::WritingPadWindow(std::shared_ptr<WritingPadTablet> tablet, std
     setMinimumSize(160, 160);
 
     inkTimer_.setSingleShot(true);
-    inkTimer_.setInterval(kDefaultInkPauseMs);
     connect(&inkTimer_, &QTimer::timeout, this, [this] { ClearInk(); });
     saveTimer_.setSingleShot(true);
     saveTimer_.setInterval(kSaveDelayMs);
@@ -135,9 +135,35 @@ void WritingPadWindow::PenMove(QPointF u) {
 }
 
 void WritingPadWindow::PenUp() {
-    inkTimer_.start();
+    if (StrokeHeld()) {
+        // A tap on a key ends the character before it at once: its ink goes with it.
+        inkTimer_.stop();
+        ClearInk();
+    } else {
+        inkTimer_.start(InkPauseMs ? InkPauseMs() : kDefaultInkPauseMs);
+    }
     Guarded([&] { tablet_->PenUp(); });
 }
+
+const PrintedKey* WritingPadWindow::KeyAt(QPointF units) const {
+    // Judged on the whole units the tablet reports, bounds included, as the tap trigger judges.
+    const int x = static_cast<int>(std::lround(units.x()));
+    const int y = static_cast<int>(std::lround(units.y()));
+    for (const PrintedKey& key : keys_) {
+        const TRegion& r = key.Region;
+        if (x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom) return &key;
+    }
+    return nullptr;
+}
+
+// A stroke that begins on a key shows that key pressed rather than ink, until it leaves the key:
+// then it was writing from its first point.
+bool WritingPadWindow::HoldsStroke(QPointF first, QPointF now) const {
+    const PrintedKey* key = KeyAt(first);
+    return key && KeyAt(now) == key;
+}
+
+const PrintedKey* WritingPadWindow::PressedKey() const { return StrokeHeld() ? KeyAt(HeldStrokeStart()) : nullptr; }
 
 void WritingPadWindow::AbandonCharacter() {
     const bool penWasDown = PenActive();
@@ -165,7 +191,7 @@ void WritingPadWindow::PaintBeneathInk(QPainter& painter) const {
 void WritingPadWindow::DrawKey(QPainter& painter, const PrintedKey& key) const {
     const QRectF box = ToWidget(key.Region).adjusted(1, 1, -1, -1);
     painter.setPen(QPen(kKeyEdge, 1));
-    painter.setBrush(kKeyFace);
+    painter.setBrush(&key == PressedKey() ? kKeyPressed : kKeyFace);
     painter.drawRoundedRect(box, 3, 3);
     // The caption as large as the key allows, shrunk until it fits its width.
     const QString caption = QString::fromStdString(key.Caption);

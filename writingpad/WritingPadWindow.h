@@ -32,8 +32,9 @@ public:
     // The pad controller took the pad's tablet (true) or gave it up for a real tablet (false).
     std::function<void(bool inUse)> OnInUseChanged;
     // The ink drawn on the pad disappears this long after the pen left it, as the character is
-    // recognised after the same pause (the program sets its recognition interval here).
-    void SetInkPauseMs(int ms) { inkTimer_.setInterval(ms); }
+    // recognised after the same pause. The program answers with its recognition interval, asked at
+    // every pen-up so that a change in the settings holds at once; unset, kDefaultInkPauseMs.
+    std::function<int()> InkPauseMs;
     // The writing area in global screen coordinates.
     QRect WritingAreaOnScreen() const;
     // Writes the window's place and size into the configuration folder now.
@@ -46,6 +47,8 @@ public:
     // recognition running). The stroke has ended at the tablet and the pad's ink is gone; the
     // program drops the group of writing, so that nothing half-written is typed.
     std::function<void()> OnCharacterAbandoned;
+    // The key under the pen while a stroke that began on it stays inside it; null otherwise.
+    const PrintedKey* PressedKey() const;
 
 protected:
     void PenDown(QPointF units) override;
@@ -53,6 +56,7 @@ protected:
     void PenUp() override;
     QRectF WritingField() const override;
     void PaintBeneathInk(QPainter& painter) const override;
+    bool HoldsStroke(QPointF first, QPointF now) const override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -61,6 +65,7 @@ protected:
 private:
     void AbandonCharacter();
     void DrawKey(QPainter& painter, const PrintedKey& key) const;
+    const PrintedKey* KeyAt(QPointF units) const;
     using InkCanvas::ToWidget;
     QRectF ToWidget(const TRegion& region) const;
     template <typename F> void Guarded(F&& feed);

@@ -146,9 +146,13 @@ int main(int argc, char** argv) {
 
     try {
         form = std::make_unique<TDarOdoroMain>(loop, padController, std::move(host));
-        if (options.padInUse) {
-            if (auto* root = dynamic_cast<TMainObj*>(form->Root()))
-                pad.Window->SetInkPauseMs(root->Settings().PenUpTime());
+        if (pad.Window) {
+            // Asked at every pen-up, so that the pad follows a pause changed in the settings, also
+            // when the pad only stands in later for a tablet that is not located yet.
+            pad.Window->InkPauseMs = [&form] {
+                auto* root = form ? dynamic_cast<TMainObj*>(form->Root()) : nullptr;
+                return root ? root->RecogReceiver().Engine().RecogInterval() : WritingPadWindow::kDefaultInkPauseMs;
+            };
         }
     } catch (const std::exception& error) {
         platform::LogError("app", error.what());

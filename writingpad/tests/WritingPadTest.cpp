@@ -182,6 +182,58 @@ TEST_F(WritingPadTest, AClickOnADrawnKeyIsATapOnThatKey) {
     EXPECT_EQ(comma->Region.Code, 455);
 }
 
+// A tap on a key shows that key pressed, never ink, and ends the character written before it, so
+// its ink goes at once. A press that starts on a key and leaves it is writing from its first point.
+TEST_F(WritingPadTest, ATapOnAKeyIsNoInkAndEndsTheCharacterBeforeIt) {
+    const PrintedKey* backspace = nullptr;
+    for (const PrintedKey& key : window_->Keys())
+        if (key.Region.Code == 452) backspace = &key;
+    ASSERT_NE(backspace, nullptr);
+    const TRegion& r = backspace->Region;
+    const QPoint centre = Px((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, Px(100, 200));
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, Px(300, 240));
+    ASSERT_TRUE(window_->ShowsInk());
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(window_->PressedKey(), backspace);
+    QTest::mouseMove(window_.get(), centre + QPoint(2, 1));
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, centre + QPoint(2, 1));
+    EXPECT_FALSE(window_->ShowsInk());
+    EXPECT_EQ(window_->PressedKey(), nullptr);
+    EXPECT_EQ(codes_, std::vector<int>{452});
+
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(window_->ShowsInk());
+    QTest::mouseMove(window_.get(), Px(300, 500));
+    EXPECT_TRUE(window_->ShowsInk());
+    EXPECT_EQ(window_->PressedKey(), nullptr);
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, Px(300, 500));
+    EXPECT_TRUE(window_->ShowsInk());
+    EXPECT_EQ(codes_, std::vector<int>{452});
+}
+
+// The pause before the ink goes is asked at every pen-up, so that a pause changed in the settings
+// holds from the next stroke on, not the one the pad started with.
+TEST_F(WritingPadTest, TheInkStaysForThePauseAskedAtThatPenUp) {
+    int pauseMs = 60'000;
+    int asked = 0;
+    window_->InkPauseMs = [&] {
+        ++asked;
+        return pauseMs;
+    };
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, Px(100, 200));
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, Px(300, 240));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window_->ShowsInk());
+
+    pauseMs = 0;
+    QTest::mousePress(window_.get(), Qt::LeftButton, {}, Px(100, 300));
+    QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, Px(300, 340));
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->ShowsInk(), 2000);
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(WritingPadTest, AClickInTheTopLeftCornerIsNotMistakenForThePenLeaving) {
     // By hand: the test library takes the point (0, 0) for "the middle of the widget".
     for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
