@@ -1,6 +1,7 @@
 #include "pad/PadController.h"
 #include "pad/Firmware6370.h"
 #include "pad/Pad_8f2_6370.h"
+#include "platform/fake/ManualClock.h"
 #include "testing/FakeHid.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,10 @@ std::unique_ptr<FakeHidDevice> Tablet6370(bool withArea) {
     return d;
 }
 
-// A controller over a fake HID component that records every point and attach change.
+// A controller over a fake HID component that records every point and attach change. The fake
+// tablets answer at once unless told otherwise; the pauses of those that do not run on the clock.
 struct Rig {
+    platform::fake::ManualClock clock;
     FakeHidController* hid;
     std::unique_ptr<TPadController> pad;
     std::vector<Point> points;
@@ -41,7 +44,7 @@ struct Rig {
         auto fake = std::make_unique<FakeHidController>();
         hid = fake.get();
         if (pluggedAtStart) fake->Plug(std::move(pluggedAtStart));
-        pad = std::make_unique<TPadController>(std::move(fake), [](int) {});
+        pad = std::make_unique<TPadController>(std::move(fake), clock);
         pad->OnPoint = [this](TPadController&, int x, int y, int s) { points.push_back({x, y, s}); };
         pad->SetAttachHandler([this](TPadController&, bool v) { attach.push_back(v); });
     }
@@ -124,6 +127,72 @@ TEST(PadController, UnplugDetachesAndAnotherTabletCanAttach) {
     auto& second = rig.Plug(Fef3());
     EXPECT_TRUE(rig.hid->IsCheckedOut(second));
     EXPECT_EQ(rig.attach, (std::vector<bool>{false, true, false, true}));
+}
+
+std::unique_ptr<FakeHidDevice> Slow(std::unique_ptr<FakeHidDevice> device) {
+    device->answersAtOnce = false;
+    return device;
+}
+
+// A tablet is opened between the events of the thread: the attach comes when its handshake has
+// paused its full time on the clock (ready at once, then two memory reads of three 100 ms pauses
+// each), not during the device change that found it.
+TEST(PadController, TabletThatNeedsPausesAttachesWhenItsHandshakeIsOver) {
+    Rig rig;
+    int settled = 0;
+    rig.pad->WhenSettled([&] { ++settled; });
+    EXPECT_EQ(settled, 1) << "nothing was being opened";
+
+    rig.Plug(Slow(Tablet6370(true)));
+    EXPECT_TRUE(rig.pad->Opening());
+    rig.pad->WhenSettled([&] { ++settled; });
+    EXPECT_EQ(rig.attach, std::vector<bool>{false});
+    rig.clock.Advance(599);
+    EXPECT_FALSE(rig.pad->Attached());
+    rig.clock.Advance(1);
+    EXPECT_TRUE(rig.pad->Attached());
+    EXPECT_FALSE(rig.pad->Opening());
+    EXPECT_EQ(rig.pad->GetIdString(), "1267_0701");
+    EXPECT_EQ(rig.attach, (std::vector<bool>{false, true}));
+    EXPECT_EQ(settled, 2);
+    EXPECT_EQ(rig.clock.ActiveTimerCount(), 0);
+}
+
+// The device being opened may go before its handshake is over: the handshake stops without a
+// further word to it (the sanitizer sees any), and the next tablet is opened from the start.
+TEST(PadController, TabletUnpluggedWhileOpeningIsForgottenAndTheNextIsOpened) {
+    Rig rig;
+    auto& first = rig.Plug(Slow(Tablet6370(true)));
+    rig.clock.Advance(250);
+    auto& other = rig.Plug(Slow(Fef3()));
+    EXPECT_EQ(other.readyReads, 0) << "waits for the one being opened";
+    rig.hid->Unplug(first);
+    EXPECT_EQ(other.readyReads, 1);
+    rig.clock.Advance(1000);
+    EXPECT_TRUE(rig.hid->IsCheckedOut(other));
+    EXPECT_EQ(rig.pad->GetIdString(), "4b4_fef3 Pad");
+    EXPECT_EQ(rig.attach, (std::vector<bool>{false, true}));
+}
+
+// A tablet that cannot be claimed (no permission, say) hands over to the next device of the same
+// change, as the writing pad takes over from a tablet the user may not open; with none left the
+// controller settles detached.
+TEST(PadController, DeviceRefusedAfterItsHandshakeHandsOverToTheNext) {
+    for (const bool otherPlugged : {true, false}) {
+        SCOPED_TRACE(otherPlugged ? "another device" : "no other device");
+        auto refused = Slow(Tablet6370(true));
+        refused->refusesCheckOut = true;
+        Rig rig(std::move(refused));
+        if (otherPlugged) rig.Plug(Fef3());
+        int settled = 0;
+        rig.pad->WhenSettled([&] { ++settled; });
+        EXPECT_EQ(settled, 0);
+        rig.clock.Advance(600);
+        EXPECT_EQ(settled, 1);
+        EXPECT_EQ(rig.pad->Attached(), otherPlugged);
+        EXPECT_EQ(rig.pad->GetIdString(), otherPlugged ? "4b4_fef3 Pad" : "");
+        EXPECT_EQ(rig.pad->Models()[0]->Device, nullptr);
+    }
 }
 
 TEST(PadController, SetSeedSeedsOnlyAnAttached6370) {

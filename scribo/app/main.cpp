@@ -100,12 +100,14 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         platform::LogWarning("app", std::string("no writing pad: ") + error.what());
     }
-    SetHidControllerMaker([&] { return app::MakeHidController(loop, options, std::move(pad.Controller)); });
+    // A tablet that is plugged in is opened on the event loop, its pauses timer steps: the splash
+    // and the tray stay alive meanwhile.
+    SetHidControllerMaker([&] { return app::MakeHidController(loop, options, std::move(pad.Controller)); }, loop);
     TPadController& padController = PadController();
-    options.padInUse = pad.Window && pad.Window->InUse();
 
     std::unique_ptr<TDarOdoroMain> form;
-    // The tray is there before the main form: its items do nothing until the form is made.
+    // The tray is there before the main form: its items do nothing until the form is made, but for
+    // "退出", which ends a program that is still starting at once.
     const auto toForm = [&form](void (TDarOdoroMain::*item)()) {
         return [&form, item] {
             if (form) (form.get()->*item)();
@@ -115,20 +117,12 @@ int main(int argc, char** argv) {
                           .Settings = toForm(&TDarOdoroMain::SettingsItemClick),
                           .Positioning = toForm(&TDarOdoroMain::PositioningItemClick),
                           .About = toForm(&TDarOdoroMain::N2Click),
-                          .Exit = toForm(&TDarOdoroMain::N1Click)});
-    if (options.padInUse) {
-        pad.Window->OnError = [](const std::exception& error) {
-            platform::qt::GuardedApplication::ShowError(error.what());
-        };
-        pad.Window->OnCharacterAbandoned = [&form] {
-            if (form) form->DropUnfinished();
-        };
-        tray.AddPadItem([window = pad.Window.get()] {
-            window->show();
-            window->raise();
-        });
-    }
-
+                          .Exit = [&form] {
+                              if (form)
+                                  form->N1Click();
+                              else
+                                  QCoreApplication::quit();
+                          }});
     TMainFormHost host;
     host.CreateRoot = [&] { return app::BuildRoot(loop, options); };
     host.RunPositioningTool = [] { app::RunPositioningToolAndWait(platform::ProgramFolder()); };
@@ -138,36 +132,53 @@ int main(int argc, char** argv) {
     host.ShowNotice = [](const std::string& message) { platform::qt::GuardedApplication::ShowNotice(message); };
     host.Close = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
-    try {
-        form = std::make_unique<TDarOdoroMain>(loop, padController, std::move(host));
-        if (options.padInUse) {
-            if (auto* root = dynamic_cast<TMainObj*>(form->Root()))
-                pad.Window->SetInkPauseMs(root->Settings().PenUpTime());
-        }
-    } catch (const std::exception& error) {
-        platform::LogError("app", error.what());
-        platform::qt::GuardedApplication::ShowError(error.what());
-    }
-
-    // Shown once the receivers are built (the engine and the dictionary take seconds to load) and
-    // with the event loop about to run, so that the pad is painted the moment it appears instead of
-    // standing black while nothing handles its events.
-    if (options.padInUse) pad.Window->show();
-    // The splash leaves after a while with the program already running.
-    if (splash) {
-        splash->raise();
-        QTimer::singleShot(kSplashMs, qApp, [&splash] { splash.reset(); });
-    }
     // A second start asks for the pad when it is the tablet, for the candidate window otherwise.
-    app::ShowRequests showRequests([&form, window = options.padInUse ? pad.Window.get() : nullptr] {
-        if (window) {
+    app::ShowRequests showRequests([&] {
+        if (options.padInUse) {
             // Mapped afresh: the pad may count as shown while the desktop has it minimised or
             // unmapped.
-            window->hide();
-            window->showNormal();
-            window->raise();
+            pad.Window->hide();
+            pad.Window->showNormal();
+            pad.Window->raise();
         } else if (form) {
             form->RzTrayIconLButtonDown();
+        }
+    });
+
+    // The rest waits until a tablet that is plugged in has attached or failed to: only then is it
+    // known whether the writing pad stands in for it, which decides how the receivers are built.
+    padController.WhenSettled([&] {
+        options.padInUse = pad.Window && pad.Window->InUse();
+        if (options.padInUse) {
+            pad.Window->OnError = [](const std::exception& error) {
+                platform::qt::GuardedApplication::ShowError(error.what());
+            };
+            pad.Window->OnCharacterAbandoned = [&form] {
+                if (form) form->DropUnfinished();
+            };
+            tray.AddPadItem([window = pad.Window.get()] {
+                window->show();
+                window->raise();
+            });
+        }
+        try {
+            form = std::make_unique<TDarOdoroMain>(loop, padController, std::move(host));
+            if (options.padInUse) {
+                if (auto* root = dynamic_cast<TMainObj*>(form->Root()))
+                    pad.Window->SetInkPauseMs(root->Settings().PenUpTime());
+            }
+        } catch (const std::exception& error) {
+            platform::LogError("app", error.what());
+            platform::qt::GuardedApplication::ShowError(error.what());
+        }
+        // Shown once the receivers are built (the engine and the dictionary take a while to load),
+        // so that the pad is painted the moment it appears instead of standing black while nothing
+        // handles its events.
+        if (options.padInUse) pad.Window->show();
+        // The splash leaves after a while with the program already running.
+        if (splash) {
+            splash->raise();
+            QTimer::singleShot(kSplashMs, qApp, [&splash] { splash.reset(); });
         }
     });
     const int code = app.exec();

@@ -3,6 +3,7 @@
 // must stay above the window the user writes into.
 
 #include "pad/PadController.h"
+#include "platform/fake/ManualClock.h"
 #include "settings/forms/TAboutForm.h"
 #include "settings/forms/TSetForm.h"
 #include "writingpad/WritingPad.h"
@@ -71,7 +72,7 @@ protected:
 
         WritingPad pad = CreateWritingPad();
         window_ = std::move(pad.Window);
-        controller_ = std::make_unique<TPadController>(std::move(pad.Controller), [](int) {});
+        controller_ = std::make_unique<TPadController>(std::move(pad.Controller), clock_);
         controller_->OnPoint = [this](TPadController&, int x, int y, int) {
             if (x != 0 || y != 0) ++touching_;
         };
@@ -191,6 +192,7 @@ protected:
     Display* display_ = nullptr;
     Window editor_ = 0;
     std::unique_ptr<WritingPadWindow> window_;
+    platform::fake::ManualClock clock_;
     std::unique_ptr<TPadController> controller_;
     int touching_ = 0;
 };
