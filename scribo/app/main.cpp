@@ -34,8 +34,6 @@ using namespace scribo;
 
 namespace {
 
-constexpr int kSplashMs = 3000;
-
 // --help and --version are answered before anything needs a display.
 std::optional<int> AnswerAboutTheProgram(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -175,10 +173,12 @@ int main(int argc, char** argv) {
         // so that the pad is painted the moment it appears instead of standing black while nothing
         // handles its events.
         if (options.padInUse) pad.Window->show();
-        // The splash leaves after a while with the program already running.
+        // The splash stays its time with the program running behind it; it takes no input, so
+        // the pad under it can be written on.
         if (splash) {
             splash->raise();
-            QTimer::singleShot(kSplashMs, qApp, [&splash] { splash.reset(); });
+            QTimer::singleShot(static_cast<int>(TDarOdoroMain::SplashStayMs(loop.NowMs())), qApp,
+                               [&splash] { splash.reset(); });
         }
     });
     const int code = app.exec();
