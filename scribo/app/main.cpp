@@ -6,6 +6,7 @@
 #include "scribo/app/PositioningTool.h"
 #include "scribo/app/ScriboTray.h"
 #include "scribo/app/SecondStart.h"
+#include "candidates/forms/Artwork.h"
 #include "pad/Calibration.h"
 #include "pad/PadController.h"
 #include "parlanto/VoiceSettings.h"
@@ -23,6 +24,8 @@
 #include "writingpad/PadPlacement.h"
 #include "writingpad/WritingPad.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,6 +68,13 @@ int main(int argc, char** argv) {
         platform::LogError("app", message);
         if (systemError) platform::qt::GuardedApplication::ShowError(message);
     });
+
+    // Chinese in the default font (the pad's keys, menus, dialogs) comes from the face the candidate
+    // windows name: found by fallback it would be another face of the same font file, loaded a
+    // second time.
+    QFont font = QApplication::font();
+    font.setFamilies(QStringList{font.family()} + forms::CandidateFontFamilies());
+    QApplication::setFont(font);
 
     app::Options options = app::ParseOptions(app.arguments());
     if (!options.unknown.isEmpty()) {
