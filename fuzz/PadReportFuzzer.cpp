@@ -5,6 +5,7 @@
 #include "pad/MapPoint.h"
 #include "pad/PadController.h"
 #include "pad/Pad_8f2_6370.h"
+#include "platform/fake/ManualClock.h"
 #include "testing/FakeHid.h"
 
 #include <cstdint>
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Bytes in(data, size);
     auto fake = std::make_unique<FakeHidController>();
     FakeHidController* hid = fake.get();
-    TPadController pad(std::move(fake), [](int) {});
+    // The fake tablets answer at once: every plug is opened before the next operation.
+    platform::fake::ManualClock clock;
+    TPadController pad(std::move(fake), clock);
     FakeHidDevice* tablet = nullptr;
     pad.OnPoint = [&](TPadController& sender, int x, int y, int state) {
         // A self-mapping tablet maps only points with both coordinates non-zero.

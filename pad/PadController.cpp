@@ -3,6 +3,7 @@
 #include "pad/Pad_4b4_fef3.h"
 #include "pad/Pad_8f2_6370.h"
 #include "pad/PenState.h"
+#include "platform/EventGuard.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -10,24 +11,34 @@
 
 namespace scribo {
 
-TPadController::TPadController(std::unique_ptr<platform::HidDeviceController> hid, SleepFn sleep)
-    : HidController(std::move(hid)) {
-    auto first = std::make_unique<TPad_8f2_6370>(sleep);
+TPadController::TPadController(std::unique_ptr<platform::HidDeviceController> hid, platform::EventLoop& loop)
+    : pacer_(loop), HidController(std::move(hid)) {
+    auto first = std::make_unique<TPad_8f2_6370>(pacer_);
     seeded_ = first.get();
     Models_.push_back(std::move(first));
-    Models_.push_back(std::make_unique<TPad_4b4_fef3>(sleep));
+    Models_.push_back(std::make_unique<TPad_4b4_fef3>(pacer_));
 
     HidController->SetOnUnplug([this](platform::HidDevice& d) { Unplug(d); });
     HidController->SetOnData(
         [this](platform::HidDevice&, std::uint8_t id, std::span<const std::uint8_t> data) { Data(id, data); });
     // Last, because installing it enumerates at once.
     HidController->SetOnDeviceChange([this] { DeviceChange(); });
-    if (!AttachedFlag) platform::LogInfo("pad", "no supported tablet plugged in; waiting for one");
+    if (!AttachedFlag && !Opening()) platform::LogInfo("pad", "no supported tablet plugged in; waiting for one");
 }
 
 TPadController::~TPadController() {
+    AbandonOpening();
     CurrentDevice = nullptr;
     HidController.reset();
+}
+
+void TPadController::WhenSettled(std::function<void()> handler) {
+    whenSettled_ = std::move(handler);
+    if (!Opening()) Settle();
+}
+
+void TPadController::Settle() {
+    if (auto handler = std::exchange(whenSettled_, nullptr)) handler();
 }
 
 void TPadController::SetAttachHandler(AttachEvent handler) {
@@ -48,10 +59,26 @@ void TPadController::DeviceChange() {
         Detach();
     }
     CurrentDevice = nullptr;
-    HidController->Enumerate([this](platform::HidDevice& d) {
-        if (!aside_ || HidController->IsStandIn(d)) EnumerateDevice(d);
+    // Only pointers are compared here: the device being opened may have gone with this change,
+    // and a device object dies before the change is told.
+    candidates_.clear();
+    bool openingStays = false;
+    HidController->Enumerate([this, &openingStays](platform::HidDevice& d) {
+        // Set aside, the tablets are not tried, and one being opened is let go.
+        if (aside_ && !HidController->IsStandIn(d)) return true;
+        if (&d == openingDevice_) {
+            openingStays = true;
+            return true;
+        }
+        for (auto& model : Models_)
+            if (model->VendorId == d.VendorId() && model->ProductId == d.ProductId())
+                candidates_.push_back({&d, model.get()});
         return true;
     });
+    // A device that is still being opened finishes its handshake first; the others wait for it.
+    if (openingStays) return;
+    AbandonOpening();
+    OpenNext();
 }
 
 bool TPadController::Supported(const platform::HidDevice& device) const {
@@ -110,29 +137,55 @@ void TPadController::Detach() {
     if (OnAttached) OnAttached(*this, false);
 }
 
-void TPadController::EnumerateDevice(platform::HidDevice& device) {
-    if (AttachedFlag) return;
-    for (auto& model : Models_) {
-        if (model->VendorId != device.VendorId() || model->ProductId != device.ProductId()) continue;
-        model->Device = &device;
-        model->Open();
-        IdText = model->GetId();
-        if (IdText.empty()) IdText = model->GetId();
-        // The very device that was opened and seeded is claimed, not just any with its ids.
-        if (!IdText.empty() && HidController->CheckOut(device)) {
-            CurrentDevice = &device;
-            model->Active = true;
-            ForgetPen();
-            AttachedFlag = true;
-            platform::LogInfo("pad", "tablet " + std::string(model->Model().Name) + " attached, id '" + IdText + "'");
-            if (OnAttached) OnAttached(*this, true);
-            return;
-        }
-        // A device we do not hold may go away unnoticed: keep no pointer to it.
-        model->Device = nullptr;
-        IdText.clear();
-        if (!HidController->IsStandIn(device)) unclaimable_.insert(&device);
+void TPadController::OpenNext() {
+    if (AttachedFlag || Opening()) return;
+    if (candidates_.empty()) {
+        Settle();
+        return;
     }
+    const Candidate next = candidates_.front();
+    candidates_.pop_front();
+    openingDevice_ = next.device;
+    openingModel_ = next.model;
+    next.model->Device = next.device;
+    pacer_.SkipPauses(next.device->AnswersAtOnce());
+    opening_ = next.model->Open();
+    // What the attach handler throws is reported like an error of any other event.
+    opening_.Start([this] { platform::RunGuarded("pad", [this] { Opened(); }); });
+}
+
+void TPadController::Opened() {
+    TPadDevice& model = *std::exchange(openingModel_, nullptr);
+    platform::HidDevice& device = *std::exchange(openingDevice_, nullptr);
+    // The finished handshake is not destroyed here: this runs at its end, inside it.
+    IdText = model.GetId();
+    if (IdText.empty()) IdText = model.GetId();
+    // The very device that was opened and seeded is claimed, not just any with its ids.
+    if (!IdText.empty() && HidController->CheckOut(device)) {
+        CurrentDevice = &device;
+        model.Active = true;
+        ForgetPen();
+        AttachedFlag = true;
+        candidates_.clear();
+        platform::LogInfo("pad", "tablet " + std::string(model.Model().Name) + " attached, id '" + IdText + "'");
+        // Whoever waits for the opening to settle hears of it even when the handler fails.
+        if (OnAttached) platform::RunGuarded("pad", [this] { OnAttached(*this, true); });
+        Settle();
+        return;
+    }
+    // A device we do not hold may go away unnoticed: keep no pointer to it.
+    model.Device = nullptr;
+    IdText.clear();
+    if (!HidController->IsStandIn(device)) unclaimable_.insert(&device);
+    OpenNext();
+}
+
+void TPadController::AbandonOpening() {
+    if (!Opening()) return;
+    pacer_.Cancel();
+    opening_ = {};
+    std::exchange(openingModel_, nullptr)->Device = nullptr;
+    openingDevice_ = nullptr;
 }
 
 void TPadController::Unplug(platform::HidDevice& device) {
@@ -215,14 +268,21 @@ HidControllerMaker& Maker() {
     static HidControllerMaker maker;
     return maker;
 }
+platform::EventLoop*& MakerLoop() {
+    static platform::EventLoop* loop = nullptr;
+    return loop;
+}
 } // namespace
 
-void SetHidControllerMaker(HidControllerMaker maker) { Maker() = std::move(maker); }
+void SetHidControllerMaker(HidControllerMaker maker, platform::EventLoop& loop) {
+    Maker() = std::move(maker);
+    MakerLoop() = &loop;
+}
 
 TPadController& PadController() {
     static TPadController* controller = [] {
         if (!Maker()) throw std::logic_error("PadController used before SetHidControllerMaker");
-        return new TPadController(Maker()());
+        return new TPadController(Maker()(), *MakerLoop());
     }();
     return *controller;
 }

@@ -2,9 +2,6 @@
 
 #include "platform/Gbk.h"
 
-#include <chrono>
-#include <thread>
-
 namespace scribo {
 
 namespace {
@@ -12,12 +9,8 @@ constexpr int kReadyPolls = 12;
 constexpr int kReadyPollIntervalMs = 50;
 } // namespace
 
-SleepFn RealSleep() {
-    return [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-}
-
-TPadDevice::TPadDevice(const PadModel& model, SleepFn sleep)
-    : VendorId(model.VendorId), ProductId(model.ProductId), model_(model), sleep_(std::move(sleep)) {}
+TPadDevice::TPadDevice(const PadModel& model, Pacer& pacer)
+    : VendorId(model.VendorId), ProductId(model.ProductId), model_(model), pacer_(pacer) {}
 
 std::string TPadDevice::ReadString(int index) {
     if (!Device || index == 0) return {};
@@ -31,11 +24,11 @@ bool TPadDevice::GetFeature(std::span<std::uint8_t> buffer) { return Device && D
 
 bool TPadDevice::SetFeature(std::span<const std::uint8_t> buffer) { return Device && Device->SetFeature(buffer); }
 
-bool TPadDevice::WaitUntilReady() {
+Paced<bool> TPadDevice::WaitUntilReady() {
     for (int poll = 1;; ++poll) {
-        if (ReadString(kReadyStringIndex) == kReadyText) return true;
-        if (poll == kReadyPolls) return false;
-        Sleep(kReadyPollIntervalMs);
+        if (ReadString(kReadyStringIndex) == kReadyText) co_return true;
+        if (poll == kReadyPolls) co_return false;
+        co_await Pause(kReadyPollIntervalMs);
     }
 }
 

@@ -7,10 +7,10 @@ namespace {
 constexpr int kProductStringIndex = 2;
 } // namespace
 
-TPad_4b4_fef3::TPad_4b4_fef3(SleepFn sleep) : TPadDevice(kPad_4b4_fef3, std::move(sleep)) {}
+TPad_4b4_fef3::TPad_4b4_fef3(Pacer& pacer) : TPadDevice(kPad_4b4_fef3, pacer) {}
 
-void TPad_4b4_fef3::Open() {
-    WaitUntilReady();
+Paced<> TPad_4b4_fef3::Open() {
+    co_await WaitUntilReady();
     // The id only has to be non-empty and never the self-mapping id; the model name in front
     // guarantees both, the product text tells tablets apart in logs.
     IdString = std::string(Model().Name);

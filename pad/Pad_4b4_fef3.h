@@ -8,9 +8,9 @@ namespace scribo {
 // calibration record maps.
 class TPad_4b4_fef3 : public TPadDevice {
 public:
-    explicit TPad_4b4_fef3(SleepFn sleep);
+    explicit TPad_4b4_fef3(Pacer& pacer);
 
-    void Open() override;
+    Paced<> Open() override;
     void DecodeReport(int& X, int& Y, std::span<std::uint8_t> Data, int& Buttons) override;
 };
 

@@ -12,33 +12,33 @@ constexpr int kExchangeDelayMs = 100;
 constexpr int kMinAreaSize = 100;
 } // namespace
 
-TPad_8f2_6370::TPad_8f2_6370(SleepFn sleep)
-    : TPadDevice(kPad_8f2_6370, std::move(sleep)), random_(std::random_device{}()) {}
+TPad_8f2_6370::TPad_8f2_6370(Pacer& pacer) : TPadDevice(kPad_8f2_6370, pacer), random_(std::random_device{}()) {}
 
-void TPad_8f2_6370::Open() {
+Paced<> TPad_8f2_6370::Open() {
     // Start every session from scratch: a mask or area left from an earlier session would garble
     // or wrongly map the reports of a tablet that does not get that far this time.
     SelfMapping = false;
     Mask = 0;
     StoredArea = {};
     IdString = "Stop";
-    if (!WaitUntilReady()) return;
-    ReadStoredArea();
+    const bool ready = co_await WaitUntilReady();
+    if (!ready) co_return;
+    co_await ReadStoredArea();
     SendSeed();
 }
 
-void TPad_8f2_6370::ReadStoredArea() {
+Paced<> TPad_8f2_6370::ReadStoredArea() {
     // The whole area does not fit into one answer: it is read in two halves.
     constexpr int kHalf = kMemorySize / 2;
-    const auto first = ReadMemory(0, kHalf);
-    const auto second = ReadMemory(kHalf, kHalf);
-    if (first.size() != kHalf || second.size() != kHalf) return;
+    const auto first = co_await ReadMemory(0, kHalf);
+    const auto second = co_await ReadMemory(kHalf, kHalf);
+    if (first.size() != kHalf || second.size() != kHalf) co_return;
     Memory memory;
     std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), memory.begin()));
     const Area area = AreaIn(memory);
     for (std::int16_t v : {area.Left, area.Top, area.Right, area.Bottom})
-        if (v == kUnset) return;
-    if (area.Right < area.Left + kMinAreaSize || area.Bottom < area.Top + kMinAreaSize) return;
+        if (v == kUnset) co_return;
+    if (area.Right < area.Left + kMinAreaSize || area.Bottom < area.Top + kMinAreaSize) co_return;
     StoredArea = area;
     SelfMapping = true;
     IdString = std::string(kSelfMappingId);
@@ -59,41 +59,48 @@ bool TPad_8f2_6370::SendSeed() {
     return true;
 }
 
-bool TPad_8f2_6370::Request(int address, int count, bool withRetry) {
+Paced<bool> TPad_8f2_6370::Request(int address, int count, bool withRetry) {
     FeatureBuffer[0] = kFeatureReportId;
     FeatureBuffer[1] = MemoryReadRequest(count);
     FeatureBuffer[2] = static_cast<std::uint8_t>(address);
-    if (SetFeature(FeatureBuffer)) return true;
-    if (!withRetry) return false;
-    Sleep(kExchangeDelayMs);
-    return SetFeature(FeatureBuffer);
+    if (SetFeature(FeatureBuffer)) co_return true;
+    if (!withRetry) co_return false;
+    co_await Pause(kExchangeDelayMs);
+    co_return SetFeature(FeatureBuffer);
 }
 
-bool TPad_8f2_6370::Answer(bool withRetry) {
+Paced<bool> TPad_8f2_6370::Answer(bool withRetry) {
     FeatureBuffer[0] = kFeatureReportId;
-    if (GetFeature(FeatureBuffer)) return true;
-    if (!withRetry) return false;
-    Sleep(kExchangeDelayMs);
+    if (GetFeature(FeatureBuffer)) co_return true;
+    if (!withRetry) co_return false;
+    co_await Pause(kExchangeDelayMs);
     FeatureBuffer[0] = kFeatureReportId;
-    return GetFeature(FeatureBuffer);
+    co_return GetFeature(FeatureBuffer);
 }
 
-bool TPad_8f2_6370::Exchange(int address, int count, bool withRetry) {
-    if (!Request(address, count, withRetry)) return false;
-    Sleep(kExchangeDelayMs);
-    return Answer(withRetry);
+Paced<bool> TPad_8f2_6370::Exchange(int address, int count, bool withRetry) {
+    const bool requested = co_await Request(address, count, withRetry);
+    if (!requested) co_return false;
+    co_await Pause(kExchangeDelayMs);
+    const bool answered = co_await Answer(withRetry);
+    co_return answered;
 }
 
-std::vector<std::uint8_t> TPad_8f2_6370::ReadMemory(int address, int count) {
-    if (count <= 0) return {};
+Paced<std::vector<std::uint8_t>> TPad_8f2_6370::ReadMemory(int address, int count) {
+    if (count <= 0) co_return std::vector<std::uint8_t>{};
     count = std::min(count, kMaxMemoryRead);
-    if (!Exchange(address, count, true)) return {};
-    Sleep(kExchangeDelayMs);
+    const bool first = co_await Exchange(address, count, true);
+    if (!first) co_return std::vector<std::uint8_t>{};
+    co_await Pause(kExchangeDelayMs);
     const auto firstAnswer = FeatureBuffer;
-    if (!Exchange(address, count, true)) return {};
+    const bool second = co_await Exchange(address, count, true);
+    if (!second) co_return std::vector<std::uint8_t>{};
     // The tablet sometimes answers with stale bytes; two answers that disagree get a third.
-    if (firstAnswer[1] != FeatureBuffer[1] && !Exchange(address, count, false)) return {};
-    return {FeatureBuffer.begin() + 1, FeatureBuffer.begin() + 1 + count};
+    if (firstAnswer[1] != FeatureBuffer[1]) {
+        const bool third = co_await Exchange(address, count, false);
+        if (!third) co_return std::vector<std::uint8_t>{};
+    }
+    co_return std::vector<std::uint8_t>(FeatureBuffer.begin() + 1, FeatureBuffer.begin() + 1 + count);
 }
 
 void TPad_8f2_6370::DecodeReport(int& X, int& Y, std::span<std::uint8_t> Data, int& Buttons) {

@@ -16,15 +16,15 @@ class TPad_8f2_6370 : public TPadDevice {
 public:
     using Area = firmware6370::Area;
 
-    explicit TPad_8f2_6370(SleepFn sleep);
+    explicit TPad_8f2_6370(Pacer& pacer);
 
-    void Open() override;
+    Paced<> Open() override;
     void DecodeReport(int& X, int& Y, std::span<std::uint8_t> Data, int& Buttons) override;
 
     // Sends a fresh random seed; true when the tablet accepted it.
     bool SendSeed();
     // Up to count bytes of tablet memory from address on (count is cut to 7); empty on failure.
-    std::vector<std::uint8_t> ReadMemory(int address, int count);
+    Paced<std::vector<std::uint8_t>> ReadMemory(int address, int count);
 
     bool SelfMapping = false;
     std::uint8_t Mask = 0;
@@ -32,10 +32,10 @@ public:
     Area StoredArea;
 
 private:
-    bool Exchange(int address, int count, bool withRetry);
-    bool Request(int address, int count, bool withRetry);
-    bool Answer(bool withRetry);
-    void ReadStoredArea();
+    Paced<bool> Exchange(int address, int count, bool withRetry);
+    Paced<bool> Request(int address, int count, bool withRetry);
+    Paced<bool> Answer(bool withRetry);
+    Paced<> ReadStoredArea();
 
     std::mt19937 random_;
 };

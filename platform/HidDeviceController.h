@@ -18,6 +18,9 @@ public:
 
     virtual std::uint16_t VendorId() const = 0;
     virtual std::uint16_t ProductId() const = 0;
+    // True for a device that lives in this program and answers every request as it is made: the
+    // pauses a tablet needs between a request and its answer are left out for it.
+    virtual bool AnswersAtOnce() const { return false; }
 
     // The device's string with this index, in UTF-8; nothing when index is 0 or the read fails.
     virtual std::optional<std::string> ReadIndexedString(int index) = 0;

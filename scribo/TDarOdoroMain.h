@@ -4,6 +4,7 @@
 #include "pad/Calibration.h"
 #include "platform/Timer.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ class TDarOdoroMain {
 public:
     static constexpr int kStartDelayMs = 300;
     static constexpr int kEndDelayMs = 300;
+
+    // How long the splash stays once the form is made, tickMs being the monotonic clock now: until
+    // the clock in whole seconds is three past where it stands, between two and three seconds by
+    // where in the current second it starts. The program runs behind it meanwhile.
+    static constexpr std::int64_t SplashStayMs(std::int64_t tickMs) { return (tickMs / 1000 + 3) * 1000 - tickMs; }
 
     // FormCreate: builds the root and binds the pad controller. An error while building the root
     // is shown and leaves the program running behind its tray icon without input.

@@ -74,7 +74,9 @@ void FakeHidController::Enumerate(const EnumerateCallback& callback) {
 }
 
 bool FakeHidController::CheckOut(platform::HidDevice& device) {
-    if (refuseCheckOut || checkedOut_.count(&device)) return false;
+    // Every device here is a FakeHidDevice.
+    if (refuseCheckOut || static_cast<FakeHidDevice&>(device).refusesCheckOut || checkedOut_.count(&device))
+        return false;
     checkedOut_.insert(&device);
     return true;
 }

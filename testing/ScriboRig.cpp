@@ -40,7 +40,7 @@ ScriboRig::ScriboRig(std::string folder, bool withoutSignature)
 
     auto hid = std::make_unique<FakeHidController>();
     hid_ = hid.get();
-    pad_ = std::make_unique<TPadController>(std::move(hid), [](int) {});
+    pad_ = std::make_unique<TPadController>(std::move(hid), Clock);
 
     TMainFormHost host;
     host.CreateRoot = [this] { return BuildRoot(); };

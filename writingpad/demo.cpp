@@ -7,6 +7,7 @@
 #include "pad/PadModels.h"
 #include "virtualkeys/TDataTrigger.h"
 #include "platform/Log.h"
+#include "platform/qt/QtEventLoop.h"
 #include "writingpad/WritingPad.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     try {
         scribo::WritingPad pad = scribo::CreateWritingPad();
-        scribo::TPadController controller(std::move(pad.Controller));
+        scribo::platform::qt::QtEventLoop loop;
+        // The pad answers at once: it is attached when the controller is made.
+        scribo::TPadController controller(std::move(pad.Controller), loop);
         const bool selfMapping = controller.GetIdString() == scribo::kSelfMappingId;
         std::printf("attached %s\n", controller.GetIdString().c_str());
 

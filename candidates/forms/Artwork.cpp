@@ -182,9 +182,13 @@ QIcon GlyphIcon(Glyph glyph, QSize size) {
     return {};
 }
 
+QStringList CandidateFontFamilies() {
+    return {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Noto Serif CJK SC", "WenQuanYi Zen Hei"};
+}
+
 QFont CandidateFont(int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies({"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Noto Serif CJK SC", "WenQuanYi Zen Hei"});
+    font.setFamilies(CandidateFontFamilies());
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

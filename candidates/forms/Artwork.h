@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
 namespace scribo::forms {
@@ -31,6 +32,8 @@ QIcon GlyphIcon(Glyph glyph, QSize size);
 // The CJK face of the candidate windows at a pixel size (Noto CJK or WenQuanYi, whichever is
 // installed), so Chinese never shows as boxes.
 QFont CandidateFont(int pixelSize, bool bold = false);
+// Its families, first choice first.
+QStringList CandidateFontFamilies();
 
 enum class Skin { Main, Word };
 

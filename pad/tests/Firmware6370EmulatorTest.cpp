@@ -1,5 +1,6 @@
 #include "pad/Firmware6370Emulator.h"
 #include "pad/Pad_8f2_6370.h"
+#include "platform/fake/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,15 @@ TEST(Firmware6370Emulator, AnswersTheDriversOpeningAndScramblesWithTheSeedItWasS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EmulatedTablet tablet(c.stored);
-        TPad_8f2_6370 driver{[](int) {}};
+        // The emulator answers as it is asked: the opening runs through without a pause.
+        platform::fake::ManualClock clock;
+        Pacer pacer{clock};
+        pacer.SkipPauses(true);
+        TPad_8f2_6370 driver{pacer};
         driver.Device = &tablet;
-        driver.Open();
+        Paced<> opening = driver.Open();
+        opening.Start([] {});
+        ASSERT_TRUE(opening.Done());
         driver.Active = true;
         EXPECT_EQ(driver.SelfMapping, c.selfMapping);
         if (c.selfMapping) {

@@ -2,6 +2,7 @@
 #include "platform/virtualhid/ChainedHidDeviceController.h"
 #include "pad/Firmware6370.h"
 #include "pad/Pad_8f2_6370.h"
+#include "platform/fake/ManualClock.h"
 #include "testing/FakeHid.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,10 @@ std::unique_ptr<FakeHidDevice> Tablet6370(bool withArea) {
     return d;
 }
 
-// A controller over a fake HID component that records every point and attach change.
+// A controller over a fake HID component that records every point and attach change. The fake
+// tablets answer at once unless told otherwise; the pauses of those that do not run on the clock.
 struct Rig {
+    platform::fake::ManualClock clock;
     FakeHidController* hid;
     std::unique_ptr<TPadController> pad;
     std::vector<Point> points;
@@ -42,7 +45,7 @@ struct Rig {
         auto fake = std::make_unique<FakeHidController>();
         hid = fake.get();
         if (pluggedAtStart) fake->Plug(std::move(pluggedAtStart));
-        pad = std::make_unique<TPadController>(std::move(fake), [](int) {});
+        pad = std::make_unique<TPadController>(std::move(fake), clock);
         pad->OnPoint = [this](TPadController&, int x, int y, int s) { points.push_back({x, y, s}); };
         pad->SetAttachHandler([this](TPadController&, bool v) { attach.push_back(v); });
     }
@@ -137,9 +140,10 @@ TEST(PadController, AStandInServesOnlyWhileNoTabletDoes) {
     FakeHidController& usb = *tablets;
     FakeHidController& local = *standIns;
     FakeHidDevice& pad = local.Plug(Tablet6370(true));
+    platform::fake::ManualClock clock;
     TPadController controller(
         std::make_unique<platform::virtualhid::ChainedHidDeviceController>(std::move(tablets), std::move(standIns)),
-        [](int) {});
+        clock);
     std::vector<bool> attach;
     controller.SetAttachHandler([&](TPadController&, bool value) { attach.push_back(value); });
     const auto holds = [&](const FakeHidDevice& device) {
@@ -176,6 +180,107 @@ TEST(PadController, AStandInServesOnlyWhileNoTabletDoes) {
     usb.Plug(std::make_unique<FakeHidDevice>(0x046D, 0xC077)); // a mouse: the tablet is not tried again
     EXPECT_TRUE(holds(pad));
     EXPECT_TRUE(attach.empty());
+}
+
+std::unique_ptr<FakeHidDevice> Slow(std::unique_ptr<FakeHidDevice> device) {
+    device->answersAtOnce = false;
+    return device;
+}
+
+// A tablet that needs pauses replaces the stand-in once its handshake is over. The stand-in lets go
+// when the tablet comes, and is back when the tablet is not taken after all: refused at the end of
+// its handshake, or set aside in the middle of it.
+TEST(PadController, StandInComesBackWhenTheTabletReplacingItIsNotTaken) {
+    enum class End { Claimed, Refused, SetAside };
+    for (const End end : {End::Claimed, End::Refused, End::SetAside}) {
+        SCOPED_TRACE("end " + std::to_string(static_cast<int>(end)));
+        auto tablets = std::make_unique<FakeHidController>();
+        auto standIns = std::make_unique<FakeHidController>();
+        FakeHidController& usb = *tablets;
+        FakeHidController& local = *standIns;
+        FakeHidDevice& pad = local.Plug(Tablet6370(true));
+        platform::fake::ManualClock clock;
+        TPadController controller(
+            std::make_unique<platform::virtualhid::ChainedHidDeviceController>(std::move(tablets), std::move(standIns)),
+            clock);
+        auto slow = Slow(Tablet6370(true));
+        slow->refusesCheckOut = end == End::Refused;
+        FakeHidDevice& tablet = usb.Plug(std::move(slow));
+        EXPECT_TRUE(controller.Opening());
+        EXPECT_FALSE(controller.Attached());
+        EXPECT_FALSE(local.IsCheckedOut(pad));
+
+        clock.Advance(300);
+        if (end == End::SetAside) controller.SetTabletsAside(true);
+        clock.Advance(300);
+        EXPECT_FALSE(controller.Opening());
+        EXPECT_TRUE(controller.Attached());
+        EXPECT_EQ(usb.IsCheckedOut(tablet), end == End::Claimed);
+        EXPECT_EQ(local.IsCheckedOut(pad), end != End::Claimed);
+        EXPECT_EQ(controller.OnStandIn(), end != End::Claimed);
+        EXPECT_EQ(clock.ActiveTimerCount(), 0);
+    }
+}
+
+// A tablet is opened between the events of the thread: the attach comes when its handshake has
+// paused its full time on the clock (ready at once, then two memory reads of three 100 ms pauses
+// each), not during the device change that found it.
+TEST(PadController, TabletThatNeedsPausesAttachesWhenItsHandshakeIsOver) {
+    Rig rig;
+    int settled = 0;
+    rig.pad->WhenSettled([&] { ++settled; });
+    EXPECT_EQ(settled, 1) << "nothing was being opened";
+
+    rig.Plug(Slow(Tablet6370(true)));
+    EXPECT_TRUE(rig.pad->Opening());
+    rig.pad->WhenSettled([&] { ++settled; });
+    EXPECT_EQ(rig.attach, std::vector<bool>{false});
+    rig.clock.Advance(599);
+    EXPECT_FALSE(rig.pad->Attached());
+    rig.clock.Advance(1);
+    EXPECT_TRUE(rig.pad->Attached());
+    EXPECT_FALSE(rig.pad->Opening());
+    EXPECT_EQ(rig.pad->GetIdString(), "1267_0701");
+    EXPECT_EQ(rig.attach, (std::vector<bool>{false, true}));
+    EXPECT_EQ(settled, 2);
+    EXPECT_EQ(rig.clock.ActiveTimerCount(), 0);
+}
+
+// The device being opened may go before its handshake is over: the handshake stops without a
+// further word to it (the sanitizer sees any), and the next tablet is opened from the start.
+TEST(PadController, TabletUnpluggedWhileOpeningIsForgottenAndTheNextIsOpened) {
+    Rig rig;
+    auto& first = rig.Plug(Slow(Tablet6370(true)));
+    rig.clock.Advance(250);
+    auto& other = rig.Plug(Slow(Fef3()));
+    EXPECT_EQ(other.readyReads, 0) << "waits for the one being opened";
+    rig.hid->Unplug(first);
+    EXPECT_EQ(other.readyReads, 1);
+    rig.clock.Advance(1000);
+    EXPECT_TRUE(rig.hid->IsCheckedOut(other));
+    EXPECT_EQ(rig.pad->GetIdString(), "4b4_fef3 Pad");
+    EXPECT_EQ(rig.attach, (std::vector<bool>{false, true}));
+}
+
+// A tablet that cannot be claimed (no permission, say) hands over to the next device of the same
+// change, as the writing pad takes over from a tablet the user may not open; with none left the
+// controller settles detached.
+TEST(PadController, DeviceRefusedAfterItsHandshakeHandsOverToTheNext) {
+    for (const bool otherPlugged : {true, false}) {
+        SCOPED_TRACE(otherPlugged ? "another device" : "no other device");
+        auto refused = Slow(Tablet6370(true));
+        refused->refusesCheckOut = true;
+        Rig rig(std::move(refused));
+        if (otherPlugged) rig.Plug(Fef3());
+        int settled = 0;
+        rig.pad->WhenSettled([&] { ++settled; });
+        EXPECT_EQ(settled, 0);
+        rig.clock.Advance(600);
+        EXPECT_EQ(settled, 1);
+        EXPECT_EQ(rig.pad->Attached(), otherPlugged);
+        EXPECT_EQ(rig.pad->GetIdString(), otherPlugged ? "4b4_fef3 Pad" : "");
+        EXPECT_EQ(rig.pad->Models()[0]->Device, nullptr);
+    }
 }
 
 TEST(PadController, SetSeedSeedsOnlyAnAttached6370) {

@@ -1,11 +1,13 @@
 #include "pad/Pad_4b4_fef3.h"
 #include "pad/Pad_8f2_6370.h"
 #include "pad/Firmware6370.h"
+#include "platform/fake/ManualClock.h"
 #include "testing/FakeHid.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 #include <string>
 #include <vector>
@@ -16,12 +18,28 @@ namespace {
 using testing::FakeHidDevice;
 using Trace = std::vector<std::string>;
 
-// A 6370 model wired to a fake tablet; every feature call and every sleep lands in one trace.
+// Runs a step to its end on the manual clock, from pause to pause.
+template <typename T> T RunToEnd(platform::fake::ManualClock& clock, Paced<T> step) {
+    step.Start([] {});
+    while (!step.Done())
+        if (!clock.AdvanceToNextTimer()) throw std::logic_error("the step stopped without a pause to wait for");
+    return step.Result();
+}
+
+// A 6370 model wired to a fake tablet on the manual clock; every feature call lands in one trace,
+// after the time that passed since the call before it ("wait N").
 struct Model6370 {
     Trace trace;
+    platform::fake::ManualClock clock;
+    Pacer pacer{clock};
     FakeHidDevice tablet{0x08F2, 0x6370, &trace};
-    TPad_8f2_6370 model{[this](int ms) { trace.push_back("sleep " + std::to_string(ms)); }};
-    Model6370() { model.Device = &tablet; }
+    TPad_8f2_6370 model{pacer};
+    Model6370() {
+        model.Device = &tablet;
+        tablet.TraceWaitsOf(clock);
+    }
+    template <typename T> T Run(Paced<T> step) { return RunToEnd(clock, std::move(step)); }
+    void Open() { Run(model.Open()); }
 };
 
 struct MemoryReadCase {
@@ -32,7 +50,7 @@ struct MemoryReadCase {
 };
 
 TEST(Pad6370, MemoryReadRetriesEachStepOnceAndAsksAThirdTimeWhenAnswersDisagree) {
-    const Trace req = {"set 02 24 04"}, get = {"get"}, pause = {"sleep 100"};
+    const Trace req = {"set 02 24 04"}, get = {"get"}, pause = {"wait 100"};
     auto cat = [](std::initializer_list<Trace> parts) {
         Trace t;
         for (const auto& p : parts) t.insert(t.end(), p.begin(), p.end());
@@ -59,7 +77,7 @@ TEST(Pad6370, MemoryReadRetriesEachStepOnceAndAsksAThirdTimeWhenAnswersDisagree)
         m.tablet.failingSets = c.failingSets;
         m.tablet.failingGets = c.failingGets;
         m.tablet.staleGets = c.staleGets;
-        const auto bytes = m.model.ReadMemory(4, 4);
+        const auto bytes = m.Run(m.model.ReadMemory(4, 4));
         EXPECT_EQ(m.trace, c.trace);
         if (c.succeeds)
             EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x33, 0x03, 0x44, 0x04}));
@@ -70,9 +88,9 @@ TEST(Pad6370, MemoryReadRetriesEachStepOnceAndAsksAThirdTimeWhenAnswersDisagree)
 
 TEST(Pad6370, MemoryReadCountIsCutToSevenAndZeroAsksNothing) {
     Model6370 m;
-    EXPECT_TRUE(m.model.ReadMemory(0, 0).empty());
+    EXPECT_TRUE(m.Run(m.model.ReadMemory(0, 0)).empty());
     EXPECT_TRUE(m.trace.empty());
-    EXPECT_EQ(m.model.ReadMemory(1, 9).size(), 7u);
+    EXPECT_EQ(m.Run(m.model.ReadMemory(1, 9)).size(), 7u);
     EXPECT_EQ(m.trace.front(), "set 02 27 01");
 }
 
@@ -98,7 +116,7 @@ TEST(Pad6370, StoredAreaIsUsedOnlyWhenSetAndAtLeastHundredUnitsWide) {
         SCOPED_TRACE(c.name);
         Model6370 m;
         m.tablet.SetArea(c.left, c.top, c.right, c.bottom);
-        m.model.Open();
+        m.Open();
         EXPECT_EQ(m.model.SelfMapping, c.valid);
         EXPECT_EQ(m.model.GetId(), c.valid ? "1267_0701" : "Stop");
         EXPECT_NE(m.tablet.lastSeed, -1) << "a seed is sent whatever the area";
@@ -109,7 +127,7 @@ TEST(Pad6370, FailedMemoryReadMeansNoStoredArea) {
     Model6370 m;
     m.tablet.SetArea(100, 100, 1000, 1000);
     m.tablet.failingSets = {3, 4}; // the second read's first request and its retry
-    m.model.Open();
+    m.Open();
     EXPECT_FALSE(m.model.SelfMapping);
     EXPECT_EQ(m.model.GetId(), "Stop");
 }
@@ -118,9 +136,9 @@ TEST(Pad6370, TabletNeverReadyIsOpenedWithoutAreaOrSeed) {
     Model6370 m;
     m.tablet.SetArea(100, 100, 1000, 1000);
     m.tablet.readyFromRead = 0;
-    m.model.Open();
+    m.Open();
     EXPECT_EQ(m.tablet.readyReads, 12);
-    EXPECT_EQ(std::count(m.trace.begin(), m.trace.end(), "sleep 50"), 11);
+    EXPECT_EQ(std::count(m.trace.begin(), m.trace.end(), "wait 50"), 11);
     EXPECT_EQ(m.tablet.sets + m.tablet.gets, 0);
     EXPECT_EQ(m.model.Mask, 0);
     EXPECT_EQ(m.model.GetId(), "Stop");
@@ -130,7 +148,7 @@ TEST(Pad6370, ReadyOnThirdReadThenReadsAreaAndSeeds) {
     Model6370 m;
     m.tablet.readyFromRead = 3;
     m.tablet.SetArea(100, 100, 1000, 1000);
-    m.model.Open();
+    m.Open();
     EXPECT_EQ(m.tablet.readyReads, 3);
     EXPECT_TRUE(m.model.SelfMapping);
     ASSERT_GE(m.tablet.lastSeed, 1);
@@ -138,14 +156,44 @@ TEST(Pad6370, ReadyOnThirdReadThenReadsAreaAndSeeds) {
     EXPECT_EQ(m.model.Mask, firmware6370::MaskFromSeed(static_cast<std::uint8_t>(m.tablet.lastSeed)));
 }
 
+// The whole opening as the tablet sees it: the requests in their order, each pause a step of the
+// clock. Open returns at its first pause and the rest runs as the clock moves, so the thread that
+// opens a tablet never sleeps.
+TEST(Pad6370, OpeningPausesOnTheClockBetweenRequestsAndNeverBlocks) {
+    Model6370 m;
+    m.tablet.readyFromRead = 2;
+    m.tablet.SetArea(100, 100, 1000, 1000);
+    Paced<> opening = m.model.Open();
+    bool done = false;
+    opening.Start([&] { done = true; });
+    EXPECT_EQ(m.trace, Trace{"ready?"});
+    EXPECT_EQ(m.clock.ActiveTimerCount(), 1);
+    m.clock.Advance(49);
+    EXPECT_EQ(m.trace.size(), 1u);
+    while (!done && m.clock.AdvanceToNextTimer()) {}
+    ASSERT_TRUE(done);
+
+    Trace want = {"ready?", "wait 50", "ready?"};
+    for (const char* address : {"00", "04"}) {
+        const std::string request = std::string("set 02 24 ") + address;
+        want.insert(want.end(), {request, "wait 100", "get", "wait 100", request, "wait 100", "get"});
+    }
+    ASSERT_EQ(m.trace.size(), want.size() + 1);
+    EXPECT_EQ(Trace(m.trace.begin(), m.trace.end() - 1), want);
+    EXPECT_EQ(m.trace.back().substr(0, 9), "set 02 19") << "the seed comes last";
+    EXPECT_EQ(m.clock.NowMs(), 50 + 6 * 100);
+    EXPECT_EQ(m.clock.ActiveTimerCount(), 0);
+    EXPECT_TRUE(m.model.SelfMapping);
+}
+
 TEST(Pad6370, ReopeningForgetsTheEarlierSession) {
     Model6370 m;
     m.tablet.SetArea(100, 100, 1000, 1000);
-    m.model.Open();
+    m.Open();
     ASSERT_TRUE(m.model.SelfMapping);
     m.tablet.readyFromRead = 0; // the next tablet never gets ready
     m.tablet.readyReads = 0;
-    m.model.Open();
+    m.Open();
     EXPECT_FALSE(m.model.SelfMapping);
     EXPECT_EQ(m.model.Mask, 0);
     EXPECT_EQ(m.model.GetId(), "Stop");
@@ -153,7 +201,7 @@ TEST(Pad6370, ReopeningForgetsTheEarlierSession) {
 
 TEST(Pad6370, FailedSeedKeepsTheMaskTheTabletStillUses) {
     Model6370 m;
-    m.model.Open();
+    m.Open();
     const auto mask = m.model.Mask;
     m.tablet.failingSets = {m.tablet.sets + 1};
     EXPECT_FALSE(m.model.SendSeed());
@@ -193,7 +241,7 @@ TEST(Pad6370, DecodesScrambledReportsAndMapsWithTheStoredArea) {
     };
     Model6370 m;
     m.tablet.SetArea(200, 300, 300, 400);
-    m.model.Open();
+    m.Open();
     m.model.Active = true;
     ASSERT_NE(m.model.Mask, 0);
     for (const auto& c : cases) {
@@ -243,7 +291,7 @@ TEST(Pad6370, ScramblingMatchesHandWorkedVectors) {
 TEST(Pad6370, WithoutSeedReportsAreTakenAsTheyArriveAndInactiveModelDecodesNothing) {
     Model6370 m;
     m.tablet.readyFromRead = 0;
-    m.model.Open();
+    m.Open();
     auto report = TabletReport(1234, 567, 0x02, 0, 0);
     int x = -1, y = -1, buttons = -1;
     m.model.DecodeReport(x, y, report, buttons);
@@ -256,7 +304,9 @@ TEST(Pad6370, WithoutSeedReportsAreTakenAsTheyArriveAndInactiveModelDecodesNothi
 }
 
 TEST(PadFef3, DecodesPlainReportsWithTabletKeysOnly) {
-    TPad_4b4_fef3 model{[](int) {}};
+    platform::fake::ManualClock clock;
+    Pacer pacer{clock};
+    TPad_4b4_fef3 model{pacer};
     std::array<std::uint8_t, 12> report{0x10, 0x02, 0x20, 0x03, 0xFF, 0xFF};
     int x = 0, y = 0, buttons = 0;
     model.DecodeReport(x, y, report, buttons);
@@ -271,9 +321,11 @@ TEST(PadFef3, IdIsNeverEmptyNorTheSelfMappingId) {
         FakeHidDevice tablet{0x04B4, 0xFEF3};
         tablet.readyFromRead = 0;
         tablet.product = product;
-        TPad_4b4_fef3 model{[](int) {}};
+        platform::fake::ManualClock clock;
+        Pacer pacer{clock};
+        TPad_4b4_fef3 model{pacer};
         model.Device = &tablet;
-        model.Open();
+        RunToEnd(clock, model.Open());
         EXPECT_FALSE(model.GetId().empty());
         EXPECT_NE(model.GetId(), "1267_0701");
         EXPECT_EQ(tablet.readyReads, 12);

@@ -17,6 +17,9 @@ class LocalHidDevice : public HidDevice {
 public:
     using InputSink = std::function<void(HidDevice& device, std::uint8_t reportId, std::span<const std::uint8_t> data)>;
 
+    // Its answers are computed while it is asked.
+    bool AnswersAtOnce() const override { return true; }
+
     void SetInputSink(InputSink sink) {
         const bool was = HasInputSink();
         sink_ = std::move(sink);

@@ -6,6 +6,7 @@
 #include "scribo/app/PositioningTool.h"
 #include "scribo/app/ScriboTray.h"
 #include "scribo/app/SecondStart.h"
+#include "candidates/forms/Artwork.h"
 #include "pad/Calibration.h"
 #include "pad/PadController.h"
 #include "parlanto/VoiceSettings.h"
@@ -24,6 +25,8 @@
 #include "writingpad/PadPlacement.h"
 #include "writingpad/WritingPad.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,8 +37,6 @@
 using namespace scribo;
 
 namespace {
-
-constexpr int kSplashMs = 3000;
 
 // --help and --version are answered before anything needs a display.
 std::optional<int> AnswerAboutTheProgram(int argc, char** argv) {
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
         if (systemError) platform::qt::GuardedApplication::ShowError(message);
     });
 
+    // Chinese in the default font (the pad's keys, menus, dialogs) comes from the face the candidate
+    // windows name: found by fallback it would be another face of the same font file, loaded a
+    // second time.
+    QFont font = QApplication::font();
+    font.setFamilies(QStringList{font.family()} + forms::CandidateFontFamilies());
+    QApplication::setFont(font);
+
     app::Options options = app::ParseOptions(app.arguments());
     if (!options.unknown.isEmpty()) {
         std::fprintf(stderr, "scribo: unknown option %s\n%s", options.unknown.toLocal8Bit().constData(), app::kUsage);
@@ -103,13 +111,15 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         platform::LogWarning("app", std::string("no writing pad: ") + error.what());
     }
-    SetHidControllerMaker([&] { return app::MakeHidController(loop, options, std::move(pad.Controller)); });
+    // A tablet that is plugged in is opened on the event loop, its pauses timer steps: the splash
+    // and the tray stay alive meanwhile.
+    SetHidControllerMaker([&] { return app::MakeHidController(loop, options, std::move(pad.Controller)); }, loop);
     TPadController& padController = PadController();
-    options.padInUse = pad.Window && pad.Window->InUse();
     options.padWrites = [window = pad.Window.get()] { return window && window->InUse(); };
 
     std::unique_ptr<TDarOdoroMain> form;
-    // The tray is there before the main form: its items do nothing until the form is made.
+    // The tray is there before the main form: its items do nothing until the form is made, but for
+    // "退出", which ends a program that is still starting at once.
     const auto toForm = [&form](void (TDarOdoroMain::*item)()) {
         return [&form, item] {
             if (form) (form.get()->*item)();
@@ -120,7 +130,12 @@ int main(int argc, char** argv) {
                           .Positioning = toForm(&TDarOdoroMain::PositioningItemClick),
                           .Teach = toForm(&TDarOdoroMain::TeachItemClick),
                           .About = toForm(&TDarOdoroMain::N2Click),
-                          .Exit = toForm(&TDarOdoroMain::N1Click)});
+                          .Exit = [&form] {
+                              if (form)
+                                  form->N1Click();
+                              else
+                                  QCoreApplication::quit();
+                          }});
     if (pad.Window) {
         pad.Window->OnError = [](const std::exception& error) {
             platform::qt::GuardedApplication::ShowError(error.what());
@@ -132,7 +147,7 @@ int main(int argc, char** argv) {
             window->show();
             window->raise();
         });
-        tray.ShowPadItem(options.padInUse);
+        tray.ShowPadItem(false);
     }
 
     TMainFormHost host;
@@ -144,43 +159,6 @@ int main(int argc, char** argv) {
     host.ShowNotice = [](const std::string& message) { platform::qt::GuardedApplication::ShowNotice(message); };
     host.Close = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
-    try {
-        form = std::make_unique<TDarOdoroMain>(loop, padController, std::move(host));
-        if (pad.Window) {
-            // Asked at every pen-up, so that the pad follows a pause changed in the settings, also
-            // when the pad only stands in later for a tablet that is not located yet.
-            pad.Window->InkPauseMs = [&form] {
-                auto* root = form ? dynamic_cast<TMainObj*>(form->Root()) : nullptr;
-                return root ? root->RecogReceiver().Engine().RecogInterval() : WritingPadWindow::kDefaultInkPauseMs;
-            };
-        }
-    } catch (const std::exception& error) {
-        platform::LogError("app", error.what());
-        platform::qt::GuardedApplication::ShowError(error.what());
-    }
-
-    // Shown once the receivers are built (the engine and the dictionary take seconds to load) and
-    // with the event loop about to run, so that the pad is painted the moment it appears instead of
-    // standing black while nothing handles its events.
-    if (options.padInUse) pad.Window->show();
-    // From now on the pad comes and goes with its tablet: it stands in while a tablet waits to be
-    // located, and gives way to a tablet plugged in.
-    if (pad.Window) {
-        pad.Window->OnInUseChanged = [&tray, window = pad.Window.get()](bool inUse) {
-            tray.ShowPadItem(inUse);
-            if (inUse) {
-                window->show();
-                window->raise();
-            } else {
-                window->hide();
-            }
-        };
-    }
-    // The splash leaves after a while with the program already running.
-    if (splash) {
-        splash->raise();
-        QTimer::singleShot(kSplashMs, qApp, [&splash] { splash.reset(); });
-    }
     // A second start asks for the pad when it is the tablet, for the candidate window otherwise.
     app::ShowRequests showRequests([&form, window = pad.Window.get()] {
         if (window && window->InUse()) {
@@ -191,6 +169,54 @@ int main(int argc, char** argv) {
             window->raise();
         } else if (form) {
             form->RzTrayIconLButtonDown();
+        }
+    });
+
+    // The rest waits until a tablet that is plugged in has attached or failed to: only then is it
+    // known whether the writing pad stands in for it, which decides how the receivers are built.
+    padController.WhenSettled([&] {
+        options.padInUse = pad.Window && pad.Window->InUse();
+        try {
+            form = std::make_unique<TDarOdoroMain>(loop, padController, std::move(host));
+            if (pad.Window) {
+                // Asked at every pen-up, so that the pad follows a pause changed in the settings,
+                // also when the pad only stands in later for a tablet that is not located yet.
+                pad.Window->InkPauseMs = [&form] {
+                    auto* root = form ? dynamic_cast<TMainObj*>(form->Root()) : nullptr;
+                    return root ? root->RecogReceiver().Engine().RecogInterval() : WritingPadWindow::kDefaultInkPauseMs;
+                };
+            }
+        } catch (const std::exception& error) {
+            platform::LogError("app", error.what());
+            platform::qt::GuardedApplication::ShowError(error.what());
+        }
+        // Shown once the receivers are built (the engine and the dictionary take a while to load),
+        // so that the pad is painted the moment it appears instead of standing black while nothing
+        // handles its events. The form may have set the tablets aside meanwhile, so the pad is
+        // asked again.
+        if (pad.Window) {
+            tray.ShowPadItem(pad.Window->InUse());
+            if (pad.Window->InUse()) pad.Window->show();
+        }
+        // From now on the pad comes and goes with its tablet: it stands in while a tablet waits to
+        // be located, and gives way to a tablet plugged in.
+        if (pad.Window) {
+            pad.Window->OnInUseChanged = [&tray, window = pad.Window.get()](bool inUse) {
+                tray.ShowPadItem(inUse);
+                if (inUse) {
+                    window->show();
+                    window->raise();
+                } else {
+                    window->hide();
+                }
+            };
+        }
+        // The splash stays its time with the program running behind it; it takes no input, so
+        // the pad under it can be written on.
+        if (splash) {
+            splash->raise();
+            QTimer::singleShot(static_cast<int>(TDarOdoroMain::SplashStayMs(loop.NowMs())), qApp,
+                               [&splash] { splash.reset(); });
         }
     });
     const int code = app.exec();

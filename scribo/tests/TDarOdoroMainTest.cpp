@@ -52,7 +52,7 @@ protected:
         setenv("SCRIBO_CONFIG_HOME", config_.c_str(), 1);
         auto fake = std::make_unique<FakeHidController>();
         hid_ = fake.get();
-        pad_ = std::make_unique<TPadController>(std::move(fake), [](int) {});
+        pad_ = std::make_unique<TPadController>(std::move(fake), clock_);
     }
     void TearDown() override {
         form_.reset();
@@ -96,7 +96,7 @@ protected:
         writingPad_ = &local->Plug(std::move(pad));
         pad_ = std::make_unique<TPadController>(
             std::make_unique<platform::virtualhid::ChainedHidDeviceController>(std::move(tablets), std::move(local)),
-            [](int) {});
+            clock_);
     }
     FakeHidDevice& PlugFef3() { return hid_->Plug(std::make_unique<FakeHidDevice>(0x04B4, 0xFEF3)); }
     FakeHidDevice& Plug6370WithArea() {
@@ -317,6 +317,13 @@ TEST_F(MainForm, RootThatCannotBeBuiltLeavesOnlyTheTray) {
     clock_.Advance(1000);
     EXPECT_EQ(Take(), (Journal{"tray 2 没有连接手写笔硬件！", "error TRecog Init GLYPHEX Error"}));
     EXPECT_EQ(form_->Root(), nullptr);
+}
+
+// The splash stays until the clock in whole seconds is three past where it stood when the form was
+// made: two to three seconds by where in the second that was.
+TEST(Splash, StaysUntilTheThirdWholeSecondAfterTheForm) {
+    const std::pair<std::int64_t, std::int64_t> tickToStay[] = {{0, 3000}, {5000, 3000}, {5001, 2999}, {5999, 2001}};
+    for (const auto& [tick, stay] : tickToStay) EXPECT_EQ(TDarOdoroMain::SplashStayMs(tick), stay) << tick;
 }
 
 } // namespace

@@ -12,8 +12,10 @@ namespace scribo {
 
 Tsplashform::Tsplashform(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("splashform"));
+    // Clicks go through it to what lies beneath: the program is usable while it stands, the
+    // writing pad under it included.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus);
+                   Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setEnabled(false);
     resize(kWidth, kHeight);

@@ -7,7 +7,7 @@ class QLabel;
 namespace scribo {
 
 // The window shown while Scribo starts: a picture and the edition and version. It takes no
-// input.
+// input: pointer and pen go through it to the windows beneath.
 class Tsplashform : public QWidget {
 public:
     static constexpr int kWidth = 439;

@@ -3,6 +3,7 @@
 #include "pad/PadController.h"
 #include "pad/PadModels.h"
 #include "virtualkeys/TDataTrigger.h"
+#include "platform/fake/ManualClock.h"
 #include "platform/virtualhid/ChainedHidDeviceController.h"
 #include "writingpad/PadPlacement.h"
 #include "writingpad/PrintedKeys.h"
@@ -68,7 +69,7 @@ protected:
     void SetUp() override {
         WritingPad pad = CreateWritingPad();
         window_ = std::move(pad.Window);
-        controller_ = std::make_unique<TPadController>(std::move(pad.Controller), [](int) {});
+        controller_ = std::make_unique<TPadController>(std::move(pad.Controller), clock_);
         const bool selfMapping = controller_->GetIdString() == kSelfMappingId;
         trigger_.LoadKeys("R Setting.dat");
         trigger_.OnCommand = [this](int code) { codes_.push_back(code); };
@@ -101,6 +102,7 @@ public:
 protected:
     ConfigFolder config_; // first: the window reads its placement when it is made
     std::unique_ptr<WritingPadWindow> window_;
+    platform::fake::ManualClock clock_;
     std::unique_ptr<TPadController> controller_;
     TDataTrigger trigger_;
     std::vector<Point> points_;
@@ -262,7 +264,8 @@ TEST_F(WritingPadTest, EitherEndMayGoFirst) {
     QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, QPoint(60, 60));
     // And a window closed in the middle of a stroke ends the stroke at the tablet.
     WritingPad pad = CreateWritingPad();
-    TPadController controller(std::move(pad.Controller), [](int) {});
+    platform::fake::ManualClock clock;
+    TPadController controller(std::move(pad.Controller), clock);
     std::vector<Point> raised;
     controller.OnPoint = [&](TPadController&, int x, int y, int s) { raised.push_back({x, y, s}); };
     pad.Window->setGeometry(40, 40, 512, 512);
@@ -315,8 +318,9 @@ TEST(WritingPadFallback, ARealTabletIsTakenBeforeThePad) {
         auto tablet = std::make_shared<WritingPadTablet>();
         if (tabletPlugged) usb->Plug(tablet);
         WritingPad pad = CreateWritingPad();
+        platform::fake::ManualClock clock;
         TPadController controller(
-            std::make_unique<ChainedHidDeviceController>(std::move(usb), std::move(pad.Controller)), [](int) {});
+            std::make_unique<ChainedHidDeviceController>(std::move(usb), std::move(pad.Controller)), clock);
         int touching = 0;
         controller.OnPoint = [&](TPadController&, int x, int y, int) { touching += x != 0 || y != 0; };
         EXPECT_TRUE(controller.Attached());

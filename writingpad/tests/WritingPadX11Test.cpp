@@ -4,6 +4,7 @@
 
 #include "pad/PadController.h"
 #include "platform/ProgramFolder.h"
+#include "platform/fake/ManualClock.h"
 #include "recog/TRecog.h"
 #include "settings/forms/TAboutForm.h"
 #include "settings/forms/TSetForm.h"
@@ -74,7 +75,7 @@ protected:
 
         WritingPad pad = CreateWritingPad();
         window_ = std::move(pad.Window);
-        controller_ = std::make_unique<TPadController>(std::move(pad.Controller), [](int) {});
+        controller_ = std::make_unique<TPadController>(std::move(pad.Controller), clock_);
         controller_->OnPoint = [this](TPadController&, int x, int y, int) {
             if (x != 0 || y != 0) ++touching_;
         };
@@ -194,6 +195,7 @@ protected:
     Display* display_ = nullptr;
     Window editor_ = 0;
     std::unique_ptr<WritingPadWindow> window_;
+    platform::fake::ManualClock clock_;
     std::unique_ptr<TPadController> controller_;
     int touching_ = 0;
 };

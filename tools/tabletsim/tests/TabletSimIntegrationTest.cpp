@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -55,14 +56,19 @@ protected:
     // The controller as the program creates it, recording points and attach changes.
     void StartController() {
         auto hid = std::make_unique<platform::virtualhid::VirtualHidDeviceController>(clock_, socket_);
-        pad_ = std::make_unique<TPadController>(std::move(hid));
+        pad_ = std::make_unique<TPadController>(std::move(hid), clock_);
         pad_->OnPoint = [this](TPadController&, int x, int y, int s) { points_.push_back({x, y, s}); };
         pad_->SetAttachHandler([this](TPadController&, bool v) { attach_.push_back(v); });
         ASSERT_TRUE(Wait([&] { return sim_->Said("client connected"); }));
     }
 
+    // The controller pauses between its requests on the manual clock, which is moved on as far as
+    // real time has gone: the simulated tablet gets ready in real time.
     bool Wait(const std::function<bool()>& done) {
-        return WaitFor(done, [&] { clock_.ProcessEvents(); });
+        return WaitFor(done, [&] {
+            const auto elapsed = std::chrono::steady_clock::now() - started_;
+            clock_.Advance(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() - clock_.NowMs());
+        });
     }
 
     // Plays the first count samples and unplugs; the removal comes after every report.
@@ -117,6 +123,7 @@ protected:
     }
 
     platform::fake::ManualClock clock_;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::string folder_, socket_;
     std::unique_ptr<SimulatorProcess> sim_;
     std::unique_ptr<TPadController> pad_;
@@ -207,7 +214,7 @@ TEST_F(TabletSim, WritesChineseDigitsAndLettersOfTheProgramFolder) {
 // controller, whenever it starts, also again after one has ended.
 TEST_F(TabletSim, SimulatorStartedAfterTheControllerIsFoundEachTime) {
     pad_ = std::make_unique<TPadController>(
-        std::make_unique<platform::virtualhid::VirtualHidDeviceController>(clock_, socket_));
+        std::make_unique<platform::virtualhid::VirtualHidDeviceController>(clock_, socket_), clock_);
     pad_->SetAttachHandler([this](TPadController&, bool v) { attach_.push_back(v); });
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
@@ -222,7 +229,7 @@ TEST_F(TabletSim, SimulatorStartedAfterTheControllerIsFoundEachTime) {
 
 TEST_F(TabletSim, NoSimulatorMeansNoTabletWithoutFuss) {
     auto hid = std::make_unique<platform::virtualhid::VirtualHidDeviceController>(clock_, socket_);
-    TPadController pad(std::move(hid));
+    TPadController pad(std::move(hid), clock_);
     clock_.ProcessEvents();
     EXPECT_FALSE(pad.Attached());
 }
