@@ -80,8 +80,12 @@ TEST_F(PadwrightWithSimulator, DotsHeldWithThePenGiveARecordThatMapsThemToTheirP
     EXPECT_EQ(form_->findChild<QTabWidget*>("suiPageControl1")->currentIndex(), 2);
 
     // The comma key lit its panel while the pen was on it; the lift put the button face back.
-    ASSERT_TRUE(Play("tap ，", [&] { return Wizard().LitPanel() == 0; }));
-    EXPECT_NE(form_->findChild<QLabel*>("BtnPanel0")->palette().color(QPalette::Window), QColor(Qt::red));
+    // "played" comes when the reports are sent, not when the lift is handled: a loaded machine may
+    // still show the key lit then.
+    const auto faceBack = [&] {
+        return form_->findChild<QLabel*>("BtnPanel0")->palette().color(QPalette::Window) != QColor(Qt::red);
+    };
+    EXPECT_TRUE(Play("tap ，", [&] { return Wizard().LitPanel() == 0 && faceBack(); }));
 
     form_->findChild<QPushButton*>("ConfirmBtn")->click();
     EXPECT_FALSE(form_->isVisible());
