@@ -2,6 +2,7 @@
 // sample set written on its canvas with the mouse, taught by a click on a candidate or by typing,
 // listed, and deleted one at a time or all at once, each step reaching the store on the disk.
 
+#include "testing/FindChild.h"
 #include "testing/OffscreenWidgetsApp.h"
 #include "ink/InkLines.h"
 #include "platform/ProgramFolder.h"
@@ -29,11 +30,7 @@
 namespace scribo {
 namespace {
 
-template <typename T> T* Find(const QObject& parent, const char* name) {
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!child) ADD_FAILURE() << "no " << name;
-    return child;
-}
+using scribo::testing::Find;
 
 class TeachWindowTest : public ::testing::Test {
 protected:

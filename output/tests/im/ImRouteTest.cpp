@@ -3,6 +3,7 @@
 // and where text goes when the framework is missing, dies, refuses or has another input method
 // selected.
 
+#include "testing/ProgramOnPath.h"
 #include "output/TIMESend.h"
 #include "platform/Gbk.h"
 #include "platform/ImBridge.h"
@@ -29,6 +30,8 @@
 namespace scribo {
 namespace {
 
+using scribo::testing::OnPath;
+
 using namespace scribo::testing;
 namespace fs = std::filesystem;
 using Answer = platform::InputMethodText::Answer;
@@ -42,14 +45,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
-    return false;
 }
 
 // A session bus for the whole test program (Qt keeps its first session-bus connection for the

@@ -1,3 +1,4 @@
+#include "testing/ProgramOnPath.h"
 #include "scribo/app/tests/WaylandDesktop.h"
 
 #include "testing/WaitFor.h"
@@ -21,19 +22,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using scribo::testing::OnPath;
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (::access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
-    return false;
 }
 
 std::string Quoted(const std::vector<std::string>& argv) {

@@ -1,3 +1,4 @@
+#include "testing/FindChild.h"
 #include "testing/OffscreenWidgetsApp.h"
 #include "settings/AboutText.h"
 #include "settings/Autostart.h"
@@ -22,11 +23,7 @@
 namespace scribo {
 namespace {
 
-template <typename T> T* Find(const QObject& parent, const char* name) {
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!child) ADD_FAILURE() << "no " << name;
-    return child;
-}
+using scribo::testing::Find;
 
 class SetForm : public testing::TempFolders {
 protected:
